@@ -1,0 +1,203 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lit {
+
+namespace {
+
+constexpr int io_read_failure = 100;
+constexpr int io_write_failure = 101;
+
+class PosixInput final : public InputFile {
+ public:
+  explicit PosixInput(int fd) : fd_(fd) {}
+  ~PosixInput() override { ::close(fd_); }
+  size_t read(uint8_t* buf, size_t n) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buf, n);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) throw IoFailure{io_read_failure};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixOutput final : public OutputFile {
+ public:
+  explicit PosixOutput(int fd) : fd_(fd) {}
+  ~PosixOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void write(const char* data, size_t n) override {
+    while (n > 0) {
+      ssize_t put = ::write(fd_, data, n);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throw IoFailure{io_write_failure};
+      }
+      data += put;
+      n -= static_cast<size_t>(put);
+    }
+  }
+  void close() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+class MemoryInput final : public InputFile {
+ public:
+  explicit MemoryInput(std::string text) : text_(std::move(text)) {}
+  size_t read(uint8_t* buf, size_t n) override {
+    size_t k = std::min(n, text_.size() - pos_);
+    std::memcpy(buf, text_.data() + pos_, k);
+    pos_ += k;
+    return k;
+  }
+
+ private:
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+class MemoryOutput final : public OutputFile {
+ public:
+  MemoryOutput(MemoryFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {
+    fs_.files[name_].clear();
+  }
+  void write(const char* data, size_t n) override {
+    auto it = fs_.files.find(name_);
+    if (it != fs_.files.end()) it->second.append(data, n);
+  }
+  void close() override {}
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string name_;
+};
+
+int open_existing(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  // A directory is not a text file.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Looks for the one name in the file's directory that equals its name when
+// letter case is ignored.
+std::string case_insensitive_match(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return {};
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  int matches = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (strcasecmp(e->d_name, base.c_str()) == 0) {
+      ++matches;
+      found = e->d_name;
+    }
+  }
+  ::closedir(d);
+  if (matches != 1) return {};
+  return slash == std::string::npos ? found : dir + found;
+}
+
+}  // namespace
+
+std::string host_path(const std::string& name) {
+  std::string path = name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+bool ReadBuffer::refill() {
+  if (ended_) return false;
+  pos_ = 0;
+  len_ = file_->read(buf_, buffer_size);
+  if (len_ == 0) ended_ = true;
+  return len_ > 0;
+}
+
+WriteBuffer::WriteBuffer(std::unique_ptr<OutputFile> file, size_t size) : file_(std::move(file)) {
+  buf_.resize(size);
+}
+
+WriteBuffer::~WriteBuffer() {
+  try {
+    close();
+  } catch (const IoFailure&) {
+  }
+}
+
+void WriteBuffer::write(const char* data, size_t n) {
+  for (size_t i = 0; i < n; ++i) put(data[i]);
+}
+
+void WriteBuffer::drain() {
+  if (file_ && len_ > 0) file_->write(buf_.data(), len_);
+  len_ = 0;
+}
+
+void WriteBuffer::close() {
+  if (!file_) return;
+  drain();
+  file_->close();
+  file_.reset();
+}
+
+std::unique_ptr<InputFile> DiskFileSystem::open_read(const std::string& name) {
+  std::string path = host_path(name);
+  if (path.empty()) return nullptr;
+  int fd = open_existing(path);
+  if (fd < 0 && errno == ENOENT) {
+    std::string other = case_insensitive_match(path);
+    if (!other.empty()) fd = open_existing(other);
+  }
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixInput>(fd);
+}
+
+std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name) {
+  std::string path = host_path(name);
+  if (path.empty()) return nullptr;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixOutput>(fd);
+}
+
+void DiskFileSystem::remove(const std::string& name) { ::unlink(host_path(name).c_str()); }
+
+std::unique_ptr<InputFile> MemoryFileSystem::open_read(const std::string& name) {
+  auto it = files.find(name);
+  if (it == files.end()) return nullptr;
+  return std::make_unique<MemoryInput>(it->second);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& name) {
+  if (name.empty()) return nullptr;
+  return std::make_unique<MemoryOutput>(*this, name);
+}
+
+}  // namespace lit

@@ -1,0 +1,115 @@
+#pragma once
+// The file layer: every file the programs open or create goes through a
+// FileSystem, so tests can run on an in-memory file set.
+//
+// Names use the backslash as directory separator; it is turned into "/" when
+// a file is opened or created. An existing file whose name differs only in
+// letter case is found when it is the only such name in its directory.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace lit {
+
+// Raised when a file operation fails where the programs do not test for it.
+struct IoFailure {
+  int code;
+};
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to n bytes; returns 0 at the end of the file.
+  virtual size_t read(uint8_t* buf, size_t n) = 0;
+};
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(const char* data, size_t n) = 0;
+  virtual void close() = 0;
+};
+
+// An open input file behind its 4096-byte read buffer.
+class ReadBuffer {
+ public:
+  static constexpr size_t buffer_size = 4096;
+  explicit ReadBuffer(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
+
+  // The next byte, or -1 at the end of the file.
+  int peek() {
+    if (pos_ == len_ && !refill()) return -1;
+    return buf_[pos_];
+  }
+  int get() {
+    if (pos_ == len_ && !refill()) return -1;
+    return buf_[pos_++];
+  }
+  // Direct access to the buffered bytes, for scanning a line in one go.
+  const uint8_t* data() const { return buf_ + pos_; }
+  size_t available() const { return len_ - pos_; }
+  void skip(size_t n) { pos_ += n; }
+  bool refill();
+
+ private:
+  std::unique_ptr<InputFile> file_;
+  uint8_t buf_[buffer_size];
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool ended_ = false;
+};
+
+// An output file behind a write buffer; lines are ended by the caller.
+class WriteBuffer {
+ public:
+  WriteBuffer(std::unique_ptr<OutputFile> file, size_t size);
+  ~WriteBuffer();
+  void put(char c) {
+    if (len_ == buf_.size()) drain();
+    buf_[len_++] = c;
+  }
+  void write(const char* data, size_t n);
+  void write(const std::string& s) { write(s.data(), s.size()); }
+  void end_line() { write("\r\n", 2); }
+  void close();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  void drain();
+  std::unique_ptr<OutputFile> file_;
+  std::string buf_;
+  size_t len_ = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // nullptr when the file cannot be opened.
+  virtual std::unique_ptr<InputFile> open_read(const std::string& name) = 0;
+  virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
+  virtual void remove(const std::string& name) = 0;
+};
+
+// The machine's files.
+class DiskFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> open_read(const std::string& name) override;
+  std::unique_ptr<OutputFile> create(const std::string& name) override;
+  void remove(const std::string& name) override;
+};
+
+// A file set held in memory, for tests. Names are compared as given.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::unique_ptr<InputFile> open_read(const std::string& name) override;
+  std::unique_ptr<OutputFile> create(const std::string& name) override;
+  void remove(const std::string& name) override { files.erase(name); }
+};
+
+// The name as the host file system spells it: every backslash becomes "/".
+std::string host_path(const std::string& name);
+
+}  // namespace lit

@@ -1,0 +1,95 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace lit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiskFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("litfiles_" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "sub");
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void make(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string read_all(FileSystem& files, const std::string& name) {
+    auto f = files.open_read(name);
+    if (!f) return "<none>";
+    ReadBuffer buf(std::move(f));
+    std::string s;
+    for (int c; (c = buf.get()) >= 0;) s.push_back(static_cast<char>(c));
+    return s;
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(DiskFiles, BackslashIsTheDirectorySeparator) {
+  make("sub/prog.lit", "x");
+  DiskFileSystem files;
+  EXPECT_EQ(read_all(files, "sub\\prog.lit"), "x");
+}
+
+TEST_F(DiskFiles, OtherLetterCaseIsFoundWhenUnique) {
+  make("sub/Prog.lit", "y");
+  DiskFileSystem files;
+  EXPECT_EQ(read_all(files, "sub\\PROG.LIT"), "y");
+  EXPECT_EQ(read_all(files, "sub\\prog.Lit"), "y");
+}
+
+TEST_F(DiskFiles, TwoCaseVariantsAreAmbiguous) {
+  make("sub/a.chg", "1");
+  make("sub/A.CHG", "2");
+  DiskFileSystem files;
+  EXPECT_EQ(read_all(files, "sub\\a.Chg"), "<none>");
+  EXPECT_EQ(read_all(files, "sub\\a.chg"), "1");
+}
+
+TEST_F(DiskFiles, DirectoriesAndMissingFilesDoNotOpen) {
+  DiskFileSystem files;
+  EXPECT_EQ(read_all(files, "sub"), "<none>");
+  EXPECT_EQ(read_all(files, "nothing"), "<none>");
+  EXPECT_EQ(read_all(files, ""), "<none>");
+}
+
+TEST_F(DiskFiles, CreateWritesThroughTheBufferAndRemoveDeletes) {
+  DiskFileSystem files;
+  {
+    WriteBuffer out(files.create("sub\\out.PAS"), 8);
+    out.write(std::string("0123456789abc"));
+    out.end_line();
+  }
+  EXPECT_EQ(read_all(files, "sub\\out.PAS"), "0123456789abc\r\n");
+  files.remove("sub\\out.PAS");
+  EXPECT_FALSE(fs::exists("sub/out.PAS"));
+}
+
+TEST(ReadBufferTest, CrossesBufferBoundaries) {
+  MemoryFileSystem files;
+  std::string big(10000, 'a');
+  big[4095] = 'b';
+  big[4096] = 'c';
+  files.files["f"] = big;
+  ReadBuffer buf(files.open_read("f"));
+  std::string s;
+  for (int c; (c = buf.get()) >= 0;) s.push_back(static_cast<char>(c));
+  EXPECT_EQ(s, big);
+  EXPECT_EQ(buf.peek(), -1);
+}
+
+}  // namespace
+}  // namespace lit
