@@ -1,0 +1,208 @@
+#include "common/change_merger.h"
+
+#include <cstring>
+#include <string>
+
+namespace lit {
+
+namespace {
+char lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c); }
+}  // namespace
+
+ChangeMerger::ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line)
+    : inputs_(inputs), reporter_(reporter), line_(line) {}
+
+bool ChangeMerger::read_master() {
+  ++line_number;
+  return inputs_.read_line(master_top, line_);
+}
+
+bool ChangeMerger::read_change(int k) {
+  ++change_line_no[k];
+  return inputs_.read_line(change_top[k], line_);
+}
+
+// A line of at least two characters that starts with "@" and the given
+// letter in either case.
+bool ChangeMerger::is_control_line(char letter_lower) const {
+  return line_.line_end >= 2 && line_[0] == '@' && lower(line_[1]) == letter_lower;
+}
+
+void ChangeMerger::set_pending(int k) {
+  std::memcpy(pending_line_[k].data(), line_.line_buf.data(), static_cast<size_t>(line_.line_end));
+  pending_length_[k] = line_.line_end;
+}
+
+bool ChangeMerger::lines_differ(int k) const {
+  if (line_.line_end != pending_length_[k]) return true;
+  return std::memcmp(line_.line_buf.data(), pending_line_[k].data(),
+                     static_cast<size_t>(pending_length_[k])) != 0;
+}
+
+void ChangeMerger::prime_change(int k) {
+  pending_length_[k] = 0;
+  for (;;) {
+    if (!read_change(k)) return;
+    if (is_control_line('y') || is_control_line('z')) {
+      line_.line_pos = 2;
+      reporter_.report_error("! Where is the matching @x?");
+    } else if (is_control_line('x')) {
+      break;
+    }
+  }
+  do {
+    if (!read_change(k)) {
+      reporter_.report_error("! Change file #" + std::to_string(k) + " ended after @x");
+      return;
+    }
+  } while (line_.line_end == 0);
+  set_pending(k);
+}
+
+// Offers the line just read to the waiting change files from number first
+// on, as long as none of them has taken over; the quick test selects the
+// candidates and try_change compares in full.
+void ChangeMerger::take_candidates(int first) {
+  int top_before = active_changes > 0 ? change_stack[active_changes] : 0;
+  for (int j = first; j <= change_count; ++j) {
+    int top = active_changes > 0 ? change_stack[active_changes] : 0;
+    if (top != top_before || input_ended) return;
+    if (pending_length_[j] == line_.line_end && pending_length_[j] > 0 &&
+        pending_line_[j][0] == line_[0])
+      try_change(j);
+  }
+}
+
+void ChangeMerger::next_line() {
+  for (;;) {
+    if (input_ended) {
+      line_.line_end = 0;
+      break;
+    }
+    if (active_changes > 0) {
+      int k = change_stack[active_changes];
+      bool change_ends = false;
+      if (!read_change(k)) {
+        reporter_.report_error("! Change file #" + std::to_string(k) + " ended without @z");
+        change_ends = true;
+      } else if (line_.line_end > 1 && line_[0] == '@') {
+        char c = lower(line_[1]);
+        if (c == 'x' || c == 'y') {
+          line_.line_pos = 2;
+          reporter_.report_error("! Where is the matching @z?");
+          break;
+        }
+        change_ends = c == 'z';
+      }
+      if (change_ends) {
+        prime_change(k);
+        --active_changes;
+        continue;
+      }
+      take_candidates(k + 1);
+      if (input_ended) break;
+      // A later change file has taken over: its replacement lines come next.
+      if (active_changes == 0 || change_stack[active_changes] != k) continue;
+      break;
+    }
+    if (!read_master()) {
+      input_ended = true;
+      line_.line_end = 0;
+      break;
+    }
+    take_candidates(1);
+    if (input_ended) break;
+    if (active_changes > 0) continue;
+    break;
+  }
+  deliver();
+}
+
+void ChangeMerger::deliver() {
+  line_.line_pos = 0;
+  line_[line_.line_end] = ' ';
+}
+
+void ChangeMerger::try_change(int j) {
+  if (lines_differ(j)) return;
+  int source_level = active_changes;  // 0: the master stream
+  int mismatches = 0;
+  change_stack[++active_changes] = j;
+  for (;;) {
+    if (!read_change(j)) {
+      reporter_.report_error("! Change file #" + std::to_string(j) + " ended before @y");
+      pending_length_[j] = 0;
+      return;
+    }
+    if (line_.line_end > 1 && line_[0] == '@') {
+      uint8_t& letter = line_[1];
+      if (letter == 'X' || letter == 'Y' || letter == 'Z') letter = static_cast<uint8_t>(letter + 32);
+      if (letter == 'x' || letter == 'z') {
+        line_.line_pos = 2;
+        reporter_.report_error("! Where is the matching @y?");
+      } else if (letter == 'y') {
+        if (mismatches > 0) {
+          line_.line_pos = 2;
+          reporter_.report_error("! Hmm... " + std::to_string(mismatches) +
+                                 " of the preceding lines failed to match");
+        }
+        return;
+      }
+    }
+    set_pending(j);
+    // The next line of the source; a change that ends during the match
+    // hands its place on the stack to j.
+    for (;;) {
+      if (source_level == 0) {
+        if (!read_master()) {
+          reporter_.report_error("! LIT file ended during a change");
+          input_ended = true;
+          return;
+        }
+        break;
+      }
+      int s = change_stack[source_level];
+      bool s_read = read_change(s);
+      if (s_read && !is_control_line('z')) break;
+      if (s_read)
+        prime_change(s);
+      else
+        pending_length_[s] = 0;
+      change_stack[source_level] = j;
+      active_changes = source_level;
+      --source_level;
+    }
+    if (lines_differ(j)) ++mismatches;
+  }
+}
+
+void ChangeMerger::report_unmatched_changes() {
+  for (int k = 1; k <= change_count; ++k) {
+    if (pending_length_[k] == 0) continue;
+    std::memcpy(line_.line_buf.data(), pending_line_[k].data(), static_cast<size_t>(pending_length_[k]));
+    line_.line_end = pending_length_[k];
+    line_.line_pos = pending_length_[k];
+    line_[line_.line_end] = ' ';
+    // The location shown is that of change file k.
+    int saved_depth = active_changes;
+    int saved_top = change_stack[1];
+    active_changes = 1;
+    change_stack[1] = k;
+    reporter_.report_error("! Change file #" + std::to_string(k) + ": entry did not match");
+    active_changes = saved_depth;
+    change_stack[1] = saved_top;
+  }
+}
+
+void ChangeMerger::show_input_location(Console& console) const {
+  if (active_changes == 0) {
+    console.write(". (l." + std::to_string(line_number) + ")");
+  } else {
+    int k = change_stack[active_changes];
+    console.write(". (change file #" + std::to_string(k) + " l." + std::to_string(change_line_no[k]) + ")");
+  }
+  console.line_break();
+  show_split_line(console, line_);
+}
+
+}  // namespace lit

@@ -1,0 +1,61 @@
+#pragma once
+// Merging of change files into the master source. The extractor takes any
+// number of change files (at most five open); a later change file may change
+// the replacement lines of an earlier one, so active changes form a stack.
+#include <array>
+#include <cstdint>
+
+#include "common/input_files.h"
+
+namespace lit {
+
+class ChangeMerger {
+ public:
+  static constexpr int max_change_files = 5;
+
+  ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line);
+
+  // Streams, filled when the input files are opened.
+  int master_top = 0;
+  std::array<int, max_change_files + 1> change_top{};
+  int change_count = 0;
+
+  // Line counters: master lines read, and lines read from each change file.
+  int32_t line_number = 0;
+  std::array<int32_t, max_change_files + 1> change_line_no{};
+
+  int active_changes = 0;
+  std::array<int, max_change_files + 1> change_stack{};
+  bool input_ended = false;
+
+  bool change_active() const { return active_changes > 0; }
+  int innermost_change() const { return change_stack[active_changes]; }
+  int pending_length(int k) const { return pending_length_[k]; }
+
+  void next_line();
+  void prime_change(int k);
+  bool lines_differ(int k) const;
+  void try_change(int j);
+  void report_unmatched_changes();
+
+  // Where the reader stands: the line number of the master, or of the
+  // innermost active change file, and the current line split at the scan
+  // position.
+  void show_input_location(Console& console) const;
+
+ private:
+  bool read_master();
+  bool read_change(int k);
+  bool is_control_line(char letter_lower) const;
+  void take_candidates(int first);
+  void deliver();
+  void set_pending(int k);
+
+  InputFiles& inputs_;
+  Reporter& reporter_;
+  LineBuffer& line_;
+  std::array<std::array<uint8_t, LineBuffer::max_line_length>, max_change_files + 1> pending_line_{};
+  std::array<int, max_change_files + 1> pending_length_{};
+};
+
+}  // namespace lit

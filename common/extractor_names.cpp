@@ -1,0 +1,99 @@
+#include "common/extractor_names.h"
+
+#include <algorithm>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity)
+    : NameTable(reporter, bank_capacity, extractor_max_name_index) {
+  reset();
+}
+
+void ExtractorNames::reset() {
+  NameTable::reset();
+  prefix_heads_.fill(0);
+}
+
+void ExtractorNames::remove_from_prefix_chain(NameRef p, int hp) {
+  if (prefix_heads_[hp] == p) {
+    prefix_heads_[hp] = name_meaning[p];
+    return;
+  }
+  for (NameRef q = prefix_heads_[hp]; q != 0; q = name_meaning[q]) {
+    if (name_meaning[q] == p) {
+      name_meaning[q] = name_meaning[p];
+      return;
+    }
+  }
+}
+
+// Reports the first identifier of the prefix chain whose first 25
+// characters equal the key.
+void ExtractorNames::check_conflict(const uint8_t* key, int key_len, int hp) {
+  for (NameRef q = prefix_heads_[hp]; q != 0; q = name_meaning[q]) {
+    int ql = length(q);
+    int i = 0;
+    bool differ = false;
+    while (i < ql && i < conflict_length) {
+      // The key ends with a 0 byte after its characters.
+      uint8_t k = i < key_len ? key[i] : 0;
+      if (char_at(q, i) != k) {
+        differ = true;
+        break;
+      }
+      ++i;
+    }
+    if (differ) continue;
+    if (i == ql && i < key_len) continue;  // q is shorter than the key
+    Console& c = reporter_.console();
+    c.line_break();
+    c.write("! Identifier conflict with ");
+    print_name(c, q);
+    reporter_.show_location();
+    return;
+  }
+}
+
+NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, int double_count) {
+  int h = hash(text, l);
+  NameRef p = hash_heads[h];
+  while (p != 0 && !equals(p, text, l)) p = name_link[p];
+  bool is_new = p == 0;
+  int key_len = std::min(l, conflict_length);
+  if (is_new) {
+    p = static_cast<NameRef>(name_count);
+    name_link[p] = hash_heads[h];
+    hash_heads[h] = p;
+  } else if (kind == kind_ordinary) {
+    return p;
+  } else if (name_kind[p] == kind_ordinary) {
+    int hp = hash(text, key_len);
+    if (kind == kind_numeric) reporter_.report_error("! This identifier has already appeared");
+    remove_from_prefix_chain(p, hp);
+    name_kind[p] = kind;
+    return p;
+  } else {
+    reporter_.report_error("! This identifier was defined before");
+    name_kind[p] = kind;
+    return p;
+  }
+  bool is_string = l > 0 && text[0] == '"';
+  if (kind == kind_ordinary && !is_string) {
+    int hp = hash(text, key_len);
+    check_conflict(text, key_len, hp);
+    name_meaning[p] = prefix_heads_[hp];
+    prefix_heads_[hp] = p;
+  }
+  store_new_entry(text, l);
+  if (!is_string) {
+    name_kind[p] = kind;
+    return p;
+  }
+  name_kind[p] = kind_numeric;
+  name_meaning[p] = strings_ ? strings_->number_string(text, l, double_count) : 0;
+  return p;
+}
+
+}  // namespace lit

@@ -1,0 +1,48 @@
+#pragma once
+// The extractor's view of the name table: kinds of names, the check that
+// ordinary identifiers differ in their first 25 characters, redefinition
+// messages, and the numbering of preprocessed strings.
+#include "common/name_table.h"
+
+namespace lit {
+
+enum NameKind : uint16_t {
+  kind_ordinary = 0,
+  kind_numeric = 1,
+  kind_simple = 2,
+  kind_parametric = 3,
+  kind_array_parametric = 4,
+};
+
+constexpr int extractor_max_name_index = 4584;
+constexpr int extractor_bank_capacity = 8000;
+constexpr int conflict_length = 25;
+
+// Gives a new preprocessed string its value (biased by 32768), writing its
+// pool line when it has more than one character.
+class StringNumbering {
+ public:
+  virtual ~StringNumbering() = default;
+  virtual uint16_t number_string(const uint8_t* text, int l, int double_count) = 0;
+};
+
+class ExtractorNames : public NameTable {
+ public:
+  ExtractorNames(Reporter& reporter, int bank_capacity);
+
+  void set_string_numbering(StringNumbering* strings) { strings_ = strings; }
+  void reset();
+
+  // The entry of the text, entered if new; kind is kind_ordinary for a use,
+  // or the sort of definition being made. double_count is that of a string.
+  NameRef lookup_name(NameKind kind, const uint8_t* text, int l, int double_count = 0);
+
+ private:
+  void check_conflict(const uint8_t* key, int key_len, int hp);
+  void remove_from_prefix_chain(NameRef p, int hp);
+
+  StringNumbering* strings_ = nullptr;
+  std::array<uint16_t, chain_count> prefix_heads_{};
+};
+
+}  // namespace lit

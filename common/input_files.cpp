@@ -1,0 +1,127 @@
+#include "common/input_files.h"
+
+#include <cstring>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+namespace {
+constexpr int end_of_file_byte = 26;
+}
+
+int obtain_slot_count(Memory& memory, int max_slots) {
+  for (int n = max_slots; n >= min_slot_count; --n)
+    if (memory.obtain(static_cast<size_t>(n) * slot_bytes)) return n;
+  return 0;
+}
+
+InputFiles::InputFiles(FileSystem& files, Reporter& reporter, int slot_count)
+    : files_(files), reporter_(reporter), slot_count_(slot_count), slots_(slot_count + 1) {}
+
+void InputFiles::free_all_slots() {
+  for (auto& s : slots_) {
+    s.file.reset();
+    s.link = 0;
+  }
+}
+
+bool InputFiles::open_on_stream(int& stream_top, const std::string& name) {
+  int k = 1;
+  while (k <= slot_count_ && slots_[k].link != 0) ++k;
+  if (k > slot_count_) {
+    Console& c = reporter_.console();
+    c.line_break();
+    c.write("@i " + name + ": no more than " + std::to_string(slot_count_) + " open files.");
+    reporter_.stop_fatal();
+  }
+  auto file = files_.open_read(name);
+  if (!file) return false;
+  slots_[k].file = std::make_unique<ReadBuffer>(std::move(file));
+  slots_[k].link = stream_top == 0 ? -1 : stream_top;
+  stream_top = k;
+  return true;
+}
+
+void InputFiles::close_top(int& stream_top) {
+  if (stream_top == 0) return;
+  Slot& s = slots_[stream_top];
+  s.file.reset();
+  int link = s.link;
+  s.link = 0;
+  stream_top = link == -1 ? 0 : link;
+}
+
+bool InputFiles::file_exhausted(Slot& slot) {
+  try {
+    int c = slot.file->peek();
+    return c < 0 || c == end_of_file_byte;
+  } catch (const IoFailure&) {
+    // A failing end test counts as the end of the file.
+    return true;
+  }
+}
+
+// One line of raw bytes: it ends at a carriage return (with an optional line
+// feed after it), at a bare line feed, or before a byte 26; characters past
+// the 255th are dropped.
+void InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
+  int len = 0;
+  for (;;) {
+    if (file.available() == 0 && !file.refill()) break;
+    const uint8_t* p = file.data();
+    size_t n = file.available();
+    size_t i = 0;
+    while (i < n && p[i] != 13 && p[i] != 10 && p[i] != end_of_file_byte) ++i;
+    size_t keep = std::min(i, static_cast<size_t>(LineBuffer::max_line_length - len));
+    std::memcpy(line.line_buf.data() + len, p, keep);
+    len += static_cast<int>(keep);
+    file.skip(i);
+    if (i < n) break;  // a line end or byte 26 is in the buffer
+  }
+  int c = file.peek();
+  if (c == 13) {
+    file.skip(1);
+    if (file.peek() == 10) file.skip(1);
+  } else if (c == 10) {
+    file.skip(1);
+  }
+  line.line_end = len;
+}
+
+bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
+  for (;;) {
+    line.line_end = 0;
+    if (stream_top == 0) return false;
+    Slot& s = slots_[stream_top];
+    if (file_exhausted(s)) {
+      close_top(stream_top);
+      if (stream_top == 0) return false;
+      continue;
+    }
+    read_raw_line(*s.file, line);
+    if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
+      open_include(stream_top, line);
+      continue;
+    }
+    int end = line.line_end;
+    while (end > 0 && line[end - 1] == ' ') --end;
+    line.line_end = end;
+    for (int i = 0; i < end; ++i) line[i] = char_table[line[i]];
+    return true;
+  }
+}
+
+void InputFiles::open_include(int& stream_top, const LineBuffer& raw) {
+  std::string name;
+  for (int i = 3; i < raw.line_end && raw[i] != ' '; ++i) name.push_back(static_cast<char>(raw[i]));
+  if (open_on_stream(stream_top, name)) return;
+  if (open_on_stream(stream_top, name + ".CHI")) return;
+  if (open_on_stream(stream_top, name + ".CHG")) return;
+  Console& c = reporter_.console();
+  c.line_break();
+  c.write("@i " + name + ": Include file not found.");
+  reporter_.stop_fatal();
+}
+
+}  // namespace lit

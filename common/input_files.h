@@ -1,0 +1,52 @@
+#pragma once
+// Input-file slots and streams. A stream is a stack of open files read as
+// one sequence of lines (a file and the files it includes); it is named by
+// the variable holding its top slot, 0 when it has no open file.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/line_buffer.h"
+#include "common/reporting.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+
+namespace lit {
+
+constexpr int slot_bytes = 4224;  // file control area and read buffer
+constexpr int min_slot_count = 2;
+
+// The number of slots that can be had, from the given maximum down to 2;
+// 0 when not even 2 can.
+int obtain_slot_count(Memory& memory, int max_slots);
+
+class InputFiles {
+ public:
+  InputFiles(FileSystem& files, Reporter& reporter, int slot_count);
+
+  int slot_count() const { return slot_count_; }
+  void free_all_slots();
+
+  bool open_on_stream(int& stream_top, const std::string& name);
+  void close_top(int& stream_top);
+
+  // The next line of the stream in line_buf and line_end, include lines
+  // obeyed; false when the stream is exhausted.
+  bool read_line(int& stream_top, LineBuffer& line);
+
+ private:
+  struct Slot {
+    std::unique_ptr<ReadBuffer> file;
+    int link = 0;  // 0 free, -1 outermost file of its stream, else the including slot
+  };
+  bool file_exhausted(Slot& slot);
+  void read_raw_line(ReadBuffer& file, LineBuffer& line);
+  void open_include(int& stream_top, const LineBuffer& raw);
+
+  FileSystem& files_;
+  Reporter& reporter_;
+  int slot_count_;
+  std::vector<Slot> slots_;  // slots_[1] to slots_[slot_count_]
+};
+
+}  // namespace lit

@@ -1,0 +1,65 @@
+#pragma once
+// The name table: identifiers, preprocessed strings and section names, each
+// entered once and referred to by its index. Characters live in 16
+// interleaved banks; entry p is in bank p mod 16 and ends where entry p + 16
+// of the same bank starts.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/reporting.h"
+
+namespace lit {
+
+using NameRef = uint16_t;
+
+class NameTable {
+ public:
+  static constexpr int ww = 16;
+  static constexpr int chain_count = 353;
+
+  NameTable(Reporter& reporter, int bank_capacity, int max_index);
+
+  int bank_capacity() const { return bank_capacity_; }
+  int max_index() const { return max_index_; }
+
+  // Back to the empty table: no names, empty banks, empty chains.
+  void reset();
+
+  int length(NameRef p) const { return name_start[p + ww] - name_start[p]; }
+  uint8_t char_at(NameRef p, int i) const {
+    return byte_mem[static_cast<size_t>(ww) * (name_start[p] + i) + p % ww];
+  }
+  bool equals(NameRef p, const uint8_t* text, int l) const;
+  static int hash(const uint8_t* text, int l);
+
+  // Writes the entry's characters, or "IMPOSSIBLE" for an index not yet in use.
+  void print_name(Console& console, int p) const;
+
+  // Stores the characters of the new entry name_count, after the two
+  // capacity tests, and advances name_count.
+  void store_new_entry(const uint8_t* text, int l);
+  // Tests the name capacity for the entry name_count.
+  void check_name_capacity();
+
+  int name_count = 1;
+  std::vector<uint8_t> byte_mem;
+  std::array<int, ww> bank_fill{};
+  std::vector<uint16_t> name_start;
+  std::vector<uint16_t> name_link;
+  // The extractor's kind, or the formatter's category; for section names the
+  // right subtree, and for entry 0 the root of the section-name tree.
+  std::vector<uint16_t> name_kind;
+  // The extractor's meaning, or the formatter's cross-reference head.
+  std::vector<uint16_t> name_meaning;
+  std::array<uint16_t, chain_count> hash_heads{};
+
+ protected:
+  Reporter& reporter_;
+
+ private:
+  int bank_capacity_;
+  int max_index_;
+};
+
+}  // namespace lit

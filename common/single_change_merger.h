@@ -1,0 +1,55 @@
+#pragma once
+// The document formatter's merging: one change file at most and no stack.
+// One line counter follows the stream being read, the other waits; they
+// trade places at every switch, so line_number always counts the stream
+// that is read. Diagnostics are given only in the second pass (the reporter
+// is quiet in the first).
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "common/input_files.h"
+
+namespace lit {
+
+class SingleChangeMerger {
+ public:
+  SingleChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line,
+                     std::function<void()> mark_section_changed);
+
+  int master_top = 0;
+  int change_top = 0;
+  int change_count = 0;
+
+  int32_t line_number = 0;
+  int32_t other_line_number = 0;
+  bool change_active = false;
+  bool input_ended = false;
+
+  int pending_length() const { return pending_length_; }
+
+  // The start of each pass: counters, flags and the line, then the priming.
+  void start_pass();
+  void next_line();
+  void prime_change();
+  bool lines_differ() const;
+  void try_change();
+  void report_unmatched_changes();
+
+  void show_location(Console& console) const;
+
+ private:
+  void set_changing(bool on);
+  bool read_current();
+  bool is_control_line(char letter_lower) const;
+  void deliver();
+
+  InputFiles& inputs_;
+  Reporter& reporter_;
+  LineBuffer& line_;
+  std::function<void()> mark_section_changed_;
+  std::array<uint8_t, LineBuffer::max_line_length> pending_line_{};
+  int pending_length_ = 0;
+};
+
+}  // namespace lit
