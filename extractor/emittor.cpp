@@ -1,0 +1,261 @@
+#include "extractor/emittor.h"
+
+#include <new>
+
+#include "common/char_table.h"
+#include "common/file_names.h"
+#include "common/internal_error.h"
+
+namespace lit {
+
+// Where a diagnostic stands: in the source while it is read, otherwise in
+// the Pascal output (also during the start-up, before any output exists).
+class Emittor::Location final : public LocationDisplay {
+ public:
+  explicit Location(Emittor& e) : e_(e) {}
+  void show(Console& console) override {
+    if (e_.first_pass_ && e_.merger_) {
+      e_.merger_->show_input_location(console);
+      return;
+    }
+    int32_t line_number = e_.merger_ ? e_.merger_->line_number : 0;
+    console.write(". (l." + std::to_string(line_number) + ")");
+    console.line_break();
+    if (e_.writer_) {
+      std::string s;
+      for (int i = 0; i < e_.writer_->pas_len(); ++i) s.push_back(printable(e_.writer_->pas_line()[i]));
+      console.write(s);
+    }
+    console.write("... ");
+  }
+
+ private:
+  Emittor& e_;
+};
+
+Emittor::Emittor(Console& console, FileSystem& files, Memory& memory, Arguments args)
+    : console_(console),
+      files_(files),
+      memory_(memory),
+      args_(std::move(args)),
+      reporter_(console),
+      location_(std::make_unique<Location>(*this)),
+      pool_(reporter_) {
+  reporter_.set_location(location_.get());
+}
+
+Emittor::~Emittor() = default;
+
+int Emittor::run() {
+  int exit_code = 0;
+  try {
+    main_routine();
+  } catch (const RunStop& stop) {
+    exit_code = stop.exit_code;
+  } catch (const IoFailure& failure) {
+    exit_code = failure.code;
+  } catch (const std::bad_alloc&) {
+    exit_code = internal_out_of_memory;
+  } catch (...) {
+    exit_code = internal_other_failure;
+  }
+  if (exit_code >= internal_read_failure) {
+    console_.write("Internal error #" + std::to_string(exit_code));
+    console_.line_break();
+    console_.flush();
+    return exit_code;
+  }
+  try {
+    exit_routine();
+  } catch (const IoFailure& failure) {
+    console_.write("Internal error #" + std::to_string(failure.code));
+    console_.line_break();
+    exit_code = failure.code;
+  }
+  console_.flush();
+  return exit_code;
+}
+
+void Emittor::main_routine() {
+  if (args_.count() == 0) usage_stop();
+  start_up();
+  open_input_files();
+  prime_change_files();
+  line_.line_end = 0;
+  line_.line_pos = 1;
+  line_[0] = ' ';
+  merger_->input_ended = false;
+  console_.write(emittor_banner);
+  console_.line_break();
+  phase_one();
+  phase_two();
+}
+
+void Emittor::usage_stop() {
+  for (const char* text : {emittor_banner,
+                           "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
+                           "Options: /d optimize DIV", "         /m optimize MOD",
+                           "         /c include comments in inlines", ""}) {
+    console_.write(text);
+    console_.line_break();
+  }
+  throw RunStop{exit_usage};
+}
+
+void Emittor::start_up() {
+  reporter_.reset();
+  int slot_count = obtain_slot_count(memory_, emittor_max_slots);
+  if (slot_count == 0) {
+    console_.line_break();
+    console_.write("No memory for the litfile and a changefile.");
+    reporter_.stop_fatal();
+  }
+  inputs_ = std::make_unique<InputFiles>(files_, reporter_, slot_count);
+  merger_ = std::make_unique<ChangeMerger>(*inputs_, reporter_, line_);
+  if (!memory_.obtain(output_buffer_size)) {
+    console_.line_break();
+    console_.write("No buffer for the pascal file.");
+    reporter_.stop_fatal();
+  }
+  std::string master = file_argument(args_, 1);
+  std::string pas_name = change_extension(master, "PAS");
+  auto pas = files_.create(pas_name);
+  if (!pas) {
+    console_.line_break();
+    console_.write("Unable to create " + pas_name);
+    reporter_.stop_fatal();
+  }
+  pas_file_ = std::make_unique<WriteBuffer>(std::move(pas), output_buffer_size);
+  pool_name_ = master + ".POO";
+  if (auto pool = files_.create(pool_name_)) {
+    pool_created_ = true;
+    pool_.set_pool_file(std::make_unique<WriteBuffer>(std::move(pool), ReadBuffer::buffer_size));
+  }
+
+  int byte_capacity = extractor_bank_capacity;
+  int token_capacity = tok_bank_default_capacity;
+  while (static_cast<size_t>(16) * static_cast<size_t>(byte_capacity + token_capacity) >
+             memory_.largest_free_block() &&
+         byte_capacity > 1000 && token_capacity > 2000) {
+    byte_capacity -= 1000;
+    token_capacity -= 2000;
+  }
+  bool have_bytes = memory_.obtain(static_cast<size_t>(16) * static_cast<size_t>(byte_capacity));
+  bool have_tokens =
+      have_bytes && memory_.obtain(static_cast<size_t>(16) * static_cast<size_t>(token_capacity));
+  if (!have_bytes || !have_tokens) {
+    console_.line_break();
+    console_.write(!have_bytes ? "! no memory for byte_mem" : "! no memory for tok_mem");
+    reporter_.stop_fatal();
+  }
+
+  names_ = std::make_unique<ExtractorNames>(reporter_, byte_capacity);
+  names_->set_string_numbering(&pool_);
+  sections_ = std::make_unique<SectionNameTree>(*names_, reporter_);
+  tokens_ = std::make_unique<TokenMemory>(reporter_, *names_, token_capacity);
+  lexer_ = std::make_unique<Lexer>(line_, *merger_, reporter_, *sections_, current_section_);
+  reader_ = std::make_unique<SectionReader>(*lexer_, line_, reporter_, *names_, *tokens_,
+                                            current_section_);
+  expander_ = std::make_unique<Expander>(reporter_, *names_, *tokens_);
+  assembler_ = std::make_unique<InlineAssembler>(console_);
+  writer_ = std::make_unique<PascalWriter>(reporter_, *names_, *expander_, pool_, *assembler_,
+                                           options_, merger_->line_number);
+  writer_->set_pascal_file(pas_file_.get());
+  read_options();
+}
+
+// One option letter per argument, after its first "-" or else its first "/".
+void Emittor::read_options() {
+  for (int n = 1; n <= args_.count(); ++n) {
+    std::string a = args_.text(n);
+    size_t mark = a.find('-');
+    if (mark == std::string::npos) mark = a.find('/');
+    if (mark == std::string::npos || mark + 1 >= a.size()) continue;
+    char c = a[mark + 1];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c == 'D') options_.optimise_div = true;
+    if (c == 'M') options_.optimise_mod = true;
+    if (c == 'C') options_.comments_in_inlines = true;
+  }
+}
+
+void Emittor::open_input_files() {
+  inputs_->free_all_slots();
+  merger_->master_top = 0;
+  merger_->change_top.fill(0);
+  std::string master = file_argument(args_, 1);
+  if (!inputs_->open_on_stream(merger_->master_top, master) &&
+      !inputs_->open_on_stream(merger_->master_top, change_extension(master, "LIT"))) {
+    console_.line_break();
+    console_.write("LIT file not found");
+    reporter_.stop_fatal();
+  }
+  std::string s = file_argument(args_, 2);
+  if (s.empty() || s == "*") s = master;
+  merger_->change_count = 0;
+  for (int n = 2; !s.empty();) {
+    int& top = merger_->change_top[merger_->change_count + 1];
+    if (inputs_->open_on_stream(top, s) || inputs_->open_on_stream(top, change_extension(s, "CHG"))) {
+      ++merger_->change_count;
+    } else {
+      console_.write("CHG file " + s + " not found.");
+      console_.line_break();
+    }
+    ++n;
+    s = file_argument(args_, n);
+  }
+}
+
+void Emittor::prime_change_files() {
+  merger_->line_number = 0;
+  for (int k = merger_->change_count; k >= 1; --k) {
+    merger_->change_line_no[k] = 0;
+    merger_->prime_change(k);
+  }
+}
+
+void Emittor::phase_one() {
+  first_pass_ = true;
+  current_section_ = 0;
+  while (lexer_->skip_to_control() != x_new_section) {
+  }
+  while (!merger_->input_ended) reader_->read_section();
+  merger_->report_unmatched_changes();
+  first_pass_ = false;
+}
+
+void Emittor::phase_two() {
+  if (tokens_->text_next[0] == 0) {
+    console_.line_break();
+    console_.write("! No output was specified.");
+    reporter_.mark_warning();
+    return;
+  }
+  console_.line_break();
+  console_.write("Writing the output file");
+  expander_->start_program();
+  merger_->line_number = 1;
+  writer_->write_program();
+  writer_->finish();
+  if (writer_->comment_depth() != 0)
+    reporter_.report_error("! Program ended at brace level " +
+                           std::to_string(writer_->comment_depth()));
+  console_.line_break();
+  console_.write("Done.");
+}
+
+void Emittor::exit_routine() {
+  if (!pool_.complete(console_) && pool_created_) {
+    pool_.set_pool_file(nullptr);
+    files_.remove(pool_name_);
+  }
+  console_.line_break();
+  console_.write(outcome_message(reporter_.run_status()));
+  if (inputs_) inputs_->free_all_slots();
+  if (pas_file_) pas_file_->close();
+  writer_.reset();
+  tokens_.reset();
+  names_.reset();
+}
+
+}  // namespace lit

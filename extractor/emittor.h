@@ -1,0 +1,78 @@
+#pragma once
+// The code extractor as one program object: it owns every table of the run
+// and wires the pieces together.
+#include <memory>
+#include <string>
+
+#include "assembler/inline_assembler.h"
+#include "common/change_merger.h"
+#include "common/extractor_names.h"
+#include "common/input_files.h"
+#include "common/section_names.h"
+#include "extractor/expander.h"
+#include "extractor/lexer.h"
+#include "extractor/pascal_writer.h"
+#include "extractor/section_reader.h"
+#include "extractor/string_pool.h"
+#include "extractor/token_memory.h"
+#include "platform/arguments.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+
+namespace lit {
+
+constexpr const char* emittor_banner = "This is EMITTOR, Version 4/ZR33 1.1";
+constexpr int emittor_max_slots = 6;
+constexpr int output_buffer_size = 8192;
+constexpr int exit_usage = 2;
+
+class Emittor {
+ public:
+  Emittor(Console& console, FileSystem& files, Memory& memory, Arguments args);
+  ~Emittor();
+
+  // The whole run; returns the exit code.
+  int run();
+
+ private:
+  class Location;
+
+  void main_routine();
+  void usage_stop();
+  void start_up();
+  void read_options();
+  void open_input_files();
+  void prime_change_files();
+  void phase_one();
+  void phase_two();
+  void exit_routine();
+
+  Console& console_;
+  FileSystem& files_;
+  Memory& memory_;
+  Arguments args_;
+  Reporter reporter_;
+  std::unique_ptr<Location> location_;
+
+  OutputOptions options_;
+  bool first_pass_ = false;
+  int current_section_ = 0;
+  LineBuffer line_;
+
+  std::unique_ptr<InputFiles> inputs_;
+  std::unique_ptr<ChangeMerger> merger_;
+  std::unique_ptr<ExtractorNames> names_;
+  std::unique_ptr<SectionNameTree> sections_;
+  std::unique_ptr<TokenMemory> tokens_;
+  StringPool pool_;
+  std::unique_ptr<Lexer> lexer_;
+  std::unique_ptr<SectionReader> reader_;
+  std::unique_ptr<Expander> expander_;
+  std::unique_ptr<InlineAssembler> assembler_;
+  std::unique_ptr<PascalWriter> writer_;
+  std::unique_ptr<WriteBuffer> pas_file_;
+  std::string pool_name_;
+  bool pool_created_ = false;
+};
+
+}  // namespace lit

@@ -1,0 +1,176 @@
+#include "extractor/expander.h"
+
+namespace lit {
+
+Expander::Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens)
+    : reporter_(reporter), names_(names), tokens_(tokens) {}
+
+void Expander::set_text(uint16_t t) {
+  current_.text = t;
+  current_.read_pos = tokens_.text_start[t];
+  current_.end_pos = tokens_.text_start[t + zz];
+}
+
+void Expander::start_program() {
+  expansion_depth_ = 1;
+  current_ = ExpansionLevel{};
+  set_text(tokens_.text_next[0]);
+}
+
+void Expander::enter_level(NameRef p) {
+  if (expansion_depth_ == max_expansion_depth) reporter_.report_overflow("stack");
+  expansion_stack_[expansion_depth_ - 1] = current_;
+  ++expansion_depth_;
+  current_.macro = p;
+  current_.section = 0;
+  set_text(names_.name_meaning[p]);
+}
+
+void Expander::leave_level() {
+  uint16_t next = tokens_.text_next[current_.text];
+  if (next == 0) {
+    uint16_t kind = names_.name_kind[current_.macro];
+    if (kind == kind_parametric || kind == kind_array_parametric) {
+      // The argument sits on top of the name table and the token store.
+      --names_.name_count;
+      --tokens_.text_count;
+      tokens_.fill_bank = tokens_.text_count % zz;
+      tokens_.tok_fill[tokens_.fill_bank] = tokens_.text_start[tokens_.text_count];
+    }
+  } else if (next < section_end_mark) {
+    set_text(next);
+    return;
+  }
+  --expansion_depth_;
+  if (expansion_depth_ > 0) current_ = expansion_stack_[expansion_depth_ - 1];
+}
+
+bool Expander::take_argument(NameRef n) {
+  while (current_.read_pos == current_.end_pos && expansion_depth_ > 0) leave_level();
+  uint16_t kind = names_.name_kind[n];
+  uint8_t open = kind == kind_parametric ? '(' : '[';
+  uint8_t close = kind == kind_parametric ? ')' : ']';
+  if (expansion_depth_ == 0 ||
+      tokens_.byte_at(current_.text % zz, current_.read_pos) != open) {
+    Console& con = reporter_.console();
+    con.line_break();
+    con.write(expansion_depth_ != 0 && kind == kind_array_parametric
+                  ? "! No array parameter given for "
+                  : "! No parameter given for ");
+    names_.print_name(con, n);
+    reporter_.show_location();
+    return false;
+  }
+  ++current_.read_pos;
+  int balance = 1;
+  // An argument still open when its text ends stops at that end.
+  while (current_.read_pos < current_.end_pos) {
+    uint8_t a = read_byte();
+    if (a == param_token) {
+      tokens_.store_token_pair(static_cast<uint16_t>(name_token_base + names_.name_count - 1));
+    } else if (a >= 128) {
+      tokens_.store_token_byte(a);
+      if (current_.read_pos < current_.end_pos) tokens_.store_token_byte(read_byte());
+    } else if (a == '\'') {
+      tokens_.store_token_byte(a);
+      while (current_.read_pos < current_.end_pos) {
+        uint8_t b = read_byte();
+        tokens_.store_token_byte(b);
+        if (b == '\'') break;
+      }
+    } else if (a == x_verbatim) {
+      tokens_.store_token_byte(a);
+      while (current_.read_pos < current_.end_pos) {
+        uint8_t b = read_byte();
+        tokens_.store_token_byte(b);
+        if (b == x_verbatim) break;
+      }
+    } else if (a == open) {
+      ++balance;
+      tokens_.store_token_byte(a);
+    } else if (a == close) {
+      if (--balance == 0) break;
+      tokens_.store_token_byte(a);
+    } else {
+      tokens_.store_token_byte(a);
+    }
+  }
+  if (balance > 0) reporter_.report_error("! Argument didn't end");
+  int p = names_.name_count;
+  names_.name_meaning[p] = static_cast<uint16_t>(tokens_.text_count);
+  names_.name_kind[p] = kind_simple;
+  names_.check_name_capacity();
+  names_.name_start[p + NameTable::ww] = static_cast<uint16_t>(names_.bank_fill[p % NameTable::ww]);
+  ++names_.name_count;
+  if (tokens_.text_count > max_texts) reporter_.report_overflow("text");
+  tokens_.text_start[tokens_.text_count + zz] = static_cast<uint16_t>(tokens_.tok_fill[tokens_.fill_bank]);
+  tokens_.text_next[tokens_.text_count] = 0;
+  ++tokens_.text_count;
+  tokens_.fill_bank = tokens_.text_count % zz;
+  return true;
+}
+
+int Expander::next_output_token() {
+  for (;;) {
+    if (expansion_depth_ == 0) return 0;
+    if (current_.read_pos == current_.end_pos) {
+      int32_t v = -static_cast<int32_t>(current_.section);
+      leave_level();
+      if (v != 0) {
+        output_value = v;
+        return x_section_mark;
+      }
+      continue;
+    }
+    uint8_t a = read_byte();
+    if (a < 128) {
+      if (a == param_token) {
+        enter_level(static_cast<NameRef>(names_.name_count - 1));
+        continue;
+      }
+      return a;
+    }
+    // A two-byte token whose second byte is missing ends its text.
+    if (current_.read_pos == current_.end_pos) continue;
+    int n = (a - 128) * 256 + read_byte();
+    if (n < 10240) {
+      if (static_cast<size_t>(n) >= names_.name_kind.size()) reporter_.report_confusion("output");
+      switch (names_.name_kind[n]) {
+        case kind_ordinary:
+          output_value = n;
+          return x_identifier;
+        case kind_numeric:
+          output_value = static_cast<int32_t>(names_.name_meaning[n]) - 32768;
+          return x_number;
+        case kind_simple:
+          enter_level(static_cast<NameRef>(n));
+          continue;
+        case kind_parametric:
+        case kind_array_parametric:
+          if (take_argument(static_cast<NameRef>(n))) enter_level(static_cast<NameRef>(n));
+          continue;
+        default:
+          reporter_.report_confusion("output");
+      }
+    }
+    if (n >= 20480) {
+      current_.section = static_cast<uint16_t>(n - 20480);
+      output_value = current_.section;
+      return x_section_mark;
+    }
+    NameRef p = static_cast<NameRef>(n - 10240);
+    if (static_cast<size_t>(p) >= names_.name_meaning.size()) continue;
+    if (names_.name_meaning[p] != 0) {
+      enter_level(p);
+    } else if (p != 0) {
+      Console& con = reporter_.console();
+      con.line_break();
+      con.write("! Not present: <");
+      names_.print_name(con, p);
+      con.write(">");
+      reporter_.show_location();
+    }
+  }
+}
+
+}  // namespace lit

@@ -1,0 +1,52 @@
+#pragma once
+// The expansion machine: a stack of levels, each reading one text, that
+// delivers the fully expanded program one token at a time. Macros with a
+// parameter first copy their argument into a short-lived text on top of the
+// token store.
+#include <array>
+#include <cstdint>
+
+#include "extractor/token_memory.h"
+#include "extractor/tokens.h"
+
+namespace lit {
+
+constexpr int max_expansion_depth = 50;
+
+struct ExpansionLevel {
+  uint16_t end_pos = 0;
+  uint16_t read_pos = 0;
+  NameRef macro = 0;
+  uint16_t text = 0;
+  uint16_t section = 0;
+};
+
+class Expander {
+ public:
+  Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens);
+
+  // One level reading the first piece of the program.
+  void start_program();
+  int next_output_token();
+  int expansion_depth() const { return expansion_depth_; }
+
+  int32_t output_value = 0;
+
+ private:
+  void enter_level(NameRef p);
+  void leave_level();
+  bool take_argument(NameRef n);
+  void set_text(uint16_t t);
+  uint8_t read_byte() {
+    return tokens_.byte_at(current_.text % zz, current_.read_pos++);
+  }
+
+  Reporter& reporter_;
+  ExtractorNames& names_;
+  TokenMemory& tokens_;
+  ExpansionLevel current_;
+  std::array<ExpansionLevel, max_expansion_depth> expansion_stack_{};
+  int expansion_depth_ = 0;
+};
+
+}  // namespace lit

@@ -1,0 +1,319 @@
+#include "extractor/lexer.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+namespace {
+bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(uint8_t c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
+}  // namespace
+
+Lexer::Lexer(LineBuffer& line, ChangeMerger& merger, Reporter& reporter, SectionNameTree& sections,
+             const int& current_section)
+    : line_(line),
+      merger_(merger),
+      reporter_(reporter),
+      sections_(sections),
+      current_section_(current_section) {}
+
+int Lexer::code_after_at(uint8_t c) {
+  switch (c) {
+    case '@':
+      return '@';
+    case '\'':
+      return x_octal;
+    case '"':
+      return x_hex;
+    case '$':
+      return x_check_sum;
+    case ' ':
+    case '\t':
+      return x_new_section;
+    case '*': {
+      Console& con = reporter_.console();
+      con.put('*');
+      con.write_number(current_section_ + 1);
+      return x_new_section;
+    }
+    case 'D':
+    case 'd':
+      return x_definition;
+    case 'F':
+    case 'f':
+      return x_format;
+    case '{':
+      return x_comment_open;
+    case '}':
+      return x_comment_close;
+    case 'P':
+    case 'p':
+      return x_program;
+    case 'T':
+    case 't':
+    case '^':
+    case '.':
+    case ':':
+      return x_control_text;
+    case '&':
+      return x_join;
+    case '<':
+      return x_section_name;
+    case '=':
+      return x_verbatim;
+    case '\\':
+      return x_force_line;
+    case '[':
+      return x_asm_begin;
+    case ']':
+      return x_asm_end;
+    default:
+      return 0;
+  }
+}
+
+int Lexer::skip_to_control() {
+  for (;;) {
+    if (line_used_up()) {
+      merger_.next_line();
+      if (merger_.input_ended) return x_new_section;
+    }
+    // The sentinel after the line stops the search.
+    line_[line_.line_end + 1] = '@';
+    const uint8_t* base = line_.line_buf.data();
+    const void* hit = std::memchr(base + line_.line_pos, '@',
+                                  static_cast<size_t>(line_.line_end + 2 - line_.line_pos));
+    line_.line_pos = static_cast<int>(static_cast<const uint8_t*>(hit) - base);
+    if (line_.line_pos > line_.line_end) continue;
+    uint8_t c = at(line_.line_pos + 1);
+    line_.line_pos += 2;
+    int code = code_after_at(c);
+    if (code != 0 || c == '>') return code;
+  }
+}
+
+void Lexer::pass_comment() {
+  uint8_t depth = 0;
+  for (;;) {
+    if (line_used_up()) {
+      merger_.next_line();
+      if (merger_.input_ended) {
+        reporter_.report_error("! Input ended in mid-comment");
+        return;
+      }
+    }
+    uint8_t ch = at(line_.line_pos++);
+    if (ch == '@') {
+      uint8_t next = at(line_.line_pos);
+      if (next == ' ' || next == '\t' || next == '*' || next == 'z' || next == 'Z') {
+        reporter_.report_error("! Section ended in mid-comment");
+        --line_.line_pos;
+        return;
+      }
+      ++line_.line_pos;
+    } else if (ch == '\\' && at(line_.line_pos) != '@') {
+      ++line_.line_pos;
+    } else if (ch == '{') {
+      ++depth;
+    } else if (ch == '}') {
+      if (depth == 0) return;
+      --depth;
+    }
+  }
+}
+
+void Lexer::read_string() {
+  double_count = 0;
+  lex_start = line_.line_pos - 1;
+  for (;;) {
+    uint8_t d = at(line_.line_pos++);
+    if ((d == '"' || d == '@') && at(line_.line_pos) == d) {
+      ++line_.line_pos;
+      ++double_count;
+    } else if (d == '@') {
+      reporter_.report_error("! Double @ sign missing");
+    } else if (d == '"') {
+      break;
+    } else if (line_used_up()) {
+      reporter_.report_error("! String constant didn't end");
+      break;
+    }
+  }
+  lex_end = line_.line_pos - 1;
+}
+
+void Lexer::read_section_name() {
+  auto& buf = sections_.section_name_buf;
+  int k = 0;
+  for (;;) {
+    if (line_used_up()) {
+      merger_.next_line();
+      if (merger_.input_ended) {
+        reporter_.report_error("! Input ended in section name");
+        break;
+      }
+    }
+    uint8_t d = at(line_.line_pos);
+    if (d == '@') {
+      uint8_t next = at(line_.line_pos + 1);
+      if (next == '>') {
+        line_.line_pos += 2;
+        break;
+      }
+      if (next == ' ' || next == '\t' || next == '*') {
+        reporter_.report_error("! Section name didn't end");
+        break;
+      }
+      if (k < 399) ++k;
+      buf[k] = '@';
+      ++line_.line_pos;
+      d = next;
+    }
+    ++line_.line_pos;
+    if (k < 399) ++k;
+    if (d == ' ' || d == '\t') {
+      d = ' ';
+      if (buf[k - 1] == ' ') --k;
+    }
+    buf[k] = d;
+  }
+  if (k >= 398) {
+    Console& con = reporter_.console();
+    con.line_break();
+    std::string s = "! Section name too long: ";
+    for (int i = 1; i <= 25; ++i) s.push_back(printable(buf[i]));
+    s += "...";
+    con.write(s);
+    reporter_.mark_warning();
+  }
+  if (buf[k] == ' ' && k > 0) --k;
+  current_section_name = sections_.lookup_section_name(k);
+}
+
+void Lexer::skip_control_text() {
+  while (skip_to_control() == '@') {
+  }
+  if (line_.line_pos == 0 || at(line_.line_pos - 1) != '>') reporter_.report_error("! Improper @ within control text");
+}
+
+int Lexer::next_token() {
+  for (;;) {
+    if (line_used_up()) {
+      merger_.next_line();
+      if (merger_.input_ended) return x_new_section;
+    }
+    int start = line_.line_pos;
+    uint8_t ch = at(line_.line_pos++);
+    if (hex_digits_follow) {
+      if (is_hex_digit(ch)) return ch;
+      hex_digits_follow = false;
+    }
+    if (is_letter(ch) || ch == '_') {
+      if ((ch == 'e' || ch == 'E') && start > 0 && is_digit(at(start - 1))) return 'E';
+      lex_start = start;
+      while (is_letter(at(line_.line_pos)) || is_digit(at(line_.line_pos)) || at(line_.line_pos) == '_')
+        ++line_.line_pos;
+      if (line_.line_pos - start >= 2) {
+        lex_end = line_.line_pos;
+        return x_identifier;
+      }
+      return ch;
+    }
+    uint8_t next = at(line_.line_pos);
+    switch (ch) {
+      case '$':
+        hex_digits_follow = true;
+        return x_hex;
+      case '"':
+        read_string();
+        return x_identifier;
+      case '@': {
+        int c = code_after_at(next);
+        ++line_.line_pos;
+        if (c == 0) continue;
+        if (c == x_hex) {
+          hex_digits_follow = true;
+          return c;
+        }
+        if (c == x_section_name) {
+          read_section_name();
+          return c;
+        }
+        if (c == x_control_text) {
+          skip_control_text();
+          continue;
+        }
+        return c;
+      }
+      case '.':
+        if (next == '.') {
+          ++line_.line_pos;
+          return x_range;
+        }
+        if (next == ')') {
+          ++line_.line_pos;
+          return ']';
+        }
+        return '.';
+      case ':':
+        if (next == '=') {
+          ++line_.line_pos;
+          return x_assign;
+        }
+        return ':';
+      case '=':
+        if (next == '=') {
+          ++line_.line_pos;
+          return x_double_equals;
+        }
+        return '=';
+      case '>':
+        if (next == '=') {
+          ++line_.line_pos;
+          return x_at_least;
+        }
+        return '>';
+      case '<':
+        if (next == '=') {
+          ++line_.line_pos;
+          return x_at_most;
+        }
+        if (next == '>') {
+          ++line_.line_pos;
+          return x_unequal;
+        }
+        return '<';
+      case '(':
+        if (next == '*') {
+          ++line_.line_pos;
+          return x_comment_open;
+        }
+        if (next == '.') {
+          ++line_.line_pos;
+          return '[';
+        }
+        return '(';
+      case '*':
+        if (next == ')') {
+          ++line_.line_pos;
+          return x_comment_close;
+        }
+        return '*';
+      case ' ':
+      case '\t':
+        continue;
+      case '{':
+        pass_comment();
+        continue;
+      default:
+        if (ch >= 128) continue;
+        return ch;
+    }
+  }
+}
+
+}  // namespace lit

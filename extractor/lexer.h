@@ -1,0 +1,41 @@
+#pragma once
+// The extractor's lexer: a fast skip over commentary to the next control
+// code, and the tokens of definitions and Pascal text. It works in place on
+// the current line and fetches merged lines as it needs them.
+#include "common/change_merger.h"
+#include "common/section_names.h"
+#include "extractor/tokens.h"
+
+namespace lit {
+
+class Lexer {
+ public:
+  Lexer(LineBuffer& line, ChangeMerger& merger, Reporter& reporter, SectionNameTree& sections,
+        const int& current_section);
+
+  int code_after_at(uint8_t c);
+  int skip_to_control();
+  void pass_comment();
+  int next_token();
+
+  int lex_start = 0;
+  int lex_end = 0;
+  int double_count = 0;
+  bool hex_digits_follow = false;
+  NameRef current_section_name = 0;
+
+ private:
+  bool line_used_up() const { return line_.line_pos > line_.line_end; }
+  uint8_t at(int i) const { return line_[i]; }
+  void read_string();
+  void read_section_name();
+  void skip_control_text();
+
+  LineBuffer& line_;
+  ChangeMerger& merger_;
+  Reporter& reporter_;
+  SectionNameTree& sections_;
+  const int& current_section_;
+};
+
+}  // namespace lit

@@ -1,0 +1,44 @@
+#pragma once
+// Phase one proper: for each section, skip the commentary, take the macro
+// definitions, and store the Pascal part as a text linked to its section
+// name or to the unnamed program.
+#include <array>
+
+#include "extractor/lexer.h"
+#include "extractor/token_memory.h"
+
+namespace lit {
+
+class SectionReader {
+ public:
+  SectionReader(Lexer& lexer, LineBuffer& line, Reporter& reporter, ExtractorNames& names,
+                TokenMemory& tokens, int& current_section);
+
+  void read_section();
+  void read_numeric_definition(NameRef p);
+  void read_macro(NameKind kind);
+  void read_text(int context);
+
+  int pending_code = 0;
+
+ private:
+  void skip_commentary();
+  void take_definition();
+  void copy_quoted_string();
+  void copy_verbatim_string();
+  void flush_numeric_definition();
+  NameRef lookup_token_name();
+  NameRef lookup_definition_name(NameKind kind);
+
+  Lexer& lexer_;
+  LineBuffer& line_;
+  Reporter& reporter_;
+  ExtractorNames& names_;
+  TokenMemory& tokens_;
+  int& current_section_;
+  // The name after @d, kept until the sign after it has been read.
+  std::array<uint8_t, LineBuffer::max_line_length + 1> definition_name_{};
+  int definition_length_ = 0;
+};
+
+}  // namespace lit

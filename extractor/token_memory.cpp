@@ -1,0 +1,59 @@
+#include "extractor/token_memory.h"
+
+namespace lit {
+
+TokenMemory::TokenMemory(Reporter& reporter, ExtractorNames& names, int bank_capacity)
+    : reporter_(reporter),
+      names_(names),
+      capacity_(bank_capacity),
+      tok_mem_(static_cast<size_t>(zz) * static_cast<size_t>(bank_capacity)) {
+  reset();
+}
+
+void TokenMemory::reset() {
+  tok_fill.fill(0);
+  text_start.fill(0);
+  text_next.fill(0);
+  text_count = 1;
+  fill_bank = 1;
+  last_text = 0;
+  program_tail = 0;
+  names_.name_meaning[0] = 0;
+}
+
+void TokenMemory::store_token_byte(uint8_t b) {
+  int& fill = tok_fill[fill_bank];
+  if (fill >= capacity_) reporter_.report_overflow("token");
+  tok_mem_[static_cast<size_t>(zz) * static_cast<size_t>(fill) + static_cast<size_t>(fill_bank)] = b;
+  ++fill;
+}
+
+void TokenMemory::store_token_pair(uint16_t v) {
+  if (tok_fill[fill_bank] + 2 > capacity_) reporter_.report_overflow("token");
+  store_token_byte(static_cast<uint8_t>(v >> 8));
+  store_token_byte(static_cast<uint8_t>(v & 0xFF));
+}
+
+void TokenMemory::close_text() {
+  if (text_count > max_texts) reporter_.report_overflow("text");
+  last_text = text_count;
+  text_start[text_count + zz] = static_cast<uint16_t>(tok_fill[fill_bank]);
+  ++text_count;
+  fill_bank = text_count % zz;
+}
+
+void TokenMemory::link_section_text(NameRef p, uint16_t t) {
+  if (p == 0) {
+    text_next[program_tail] = t;
+    program_tail = t;
+  } else if (names_.name_meaning[p] == 0) {
+    names_.name_meaning[p] = t;
+  } else {
+    uint16_t q = names_.name_meaning[p];
+    while (text_next[q] < section_end_mark) q = text_next[q];
+    text_next[q] = t;
+  }
+  text_next[t] = section_end_mark;
+}
+
+}  // namespace lit

@@ -1,0 +1,54 @@
+#pragma once
+// Token memory: the replacement texts of macros and the pieces of Pascal
+// text, numbered from 1 and dealt to 16 banks in turn (text t lives in bank
+// t mod 16 and ends where text t + 16 of the same bank begins).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/extractor_names.h"
+#include "common/reporting.h"
+
+namespace lit {
+
+constexpr int zz = 16;
+constexpr int max_texts = 1984;
+constexpr uint16_t section_end_mark = 2000;
+constexpr int tok_bank_default_capacity = 15000;
+constexpr uint8_t param_token = 0;
+constexpr uint16_t name_token_base = 32768;       // + name index
+constexpr uint16_t section_ref_token_base = 43008;  // + section name
+constexpr uint16_t section_number_token_base = 53248;  // + section number
+
+class TokenMemory {
+ public:
+  TokenMemory(Reporter& reporter, ExtractorNames& names, int bank_capacity);
+
+  int tok_bank_capacity() const { return capacity_; }
+  void reset();
+
+  void store_token_byte(uint8_t b);
+  void store_token_pair(uint16_t v);
+  void close_text();
+  void link_section_text(NameRef p, uint16_t t);
+
+  uint8_t byte_at(int bank, int pos) const {
+    return tok_mem_[static_cast<size_t>(zz) * static_cast<size_t>(pos) + static_cast<size_t>(bank)];
+  }
+
+  std::array<int, zz> tok_fill{};
+  std::array<uint16_t, section_end_mark + 1> text_start{};
+  std::array<uint16_t, section_end_mark + 1> text_next{};
+  int text_count = 1;
+  int fill_bank = 1;
+  int last_text = 0;
+  uint16_t program_tail = 0;
+
+ private:
+  Reporter& reporter_;
+  ExtractorNames& names_;
+  int capacity_;
+  std::vector<uint8_t> tok_mem_;
+};
+
+}  // namespace lit
