@@ -21,6 +21,14 @@ int log2_of_power(int32_t v) {
   return n;
 }
 
+// Folding works in 32-bit arithmetic that wraps around.
+int32_t wrap_add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t wrap_mul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
 constexpr const char* symbol_chars = "!\"#$%&()*,/:;<=>?@[\\]^_`{|";
 }  // namespace
 
@@ -136,7 +144,7 @@ void PascalWriter::emit_item(ItemKind kind, int v) {
           held_prefix_ = '+';
           held_value_ = held_addend_;
         } else {
-          held_value_ += held_addend_;
+          held_value_ = wrap_add(held_value_, held_addend_);
         }
         fold_state_ = FoldState::pending_value;
         settled = false;
@@ -167,14 +175,14 @@ void PascalWriter::emit_sign(int s) {
   switch (fold_state_) {
     case FoldState::pending_sign:
     case FoldState::pending_value_sign:
-      held_addend_ *= s;
+      held_addend_ = wrap_mul(held_addend_, s);
       break;
     case FoldState::pending_value:
       held_addend_ = s;
       fold_state_ = FoldState::pending_value_sign;
       break;
     case FoldState::pending_two_values:
-      held_value_ += held_addend_;
+      held_value_ = wrap_add(held_value_, held_addend_);
       held_addend_ = s;
       fold_state_ = FoldState::pending_value_sign;
       break;
@@ -263,7 +271,7 @@ void PascalWriter::emit_value(int32_t v) {
     }
     case FoldState::pending_sign:
       held_prefix_ = '+';
-      held_value_ = held_addend_ * v;
+      held_value_ = wrap_mul(held_addend_, v);
       fold_state_ = FoldState::pending_value;
       return;
     case FoldState::pending_value:
@@ -272,11 +280,11 @@ void PascalWriter::emit_value(int32_t v) {
       fold_state_ = FoldState::pending_two_values;
       return;
     case FoldState::pending_value_sign:
-      held_addend_ *= v;
+      held_addend_ = wrap_mul(held_addend_, v);
       fold_state_ = FoldState::pending_two_values;
       return;
     case FoldState::pending_two_values:
-      held_value_ += held_addend_;
+      held_value_ = wrap_add(held_value_, held_addend_);
       held_addend_ = v;
       reporter_.report_error("! Two numbers occurred without a sign between them");
       return;

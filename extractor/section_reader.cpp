@@ -10,6 +10,12 @@ namespace lit {
 
 namespace {
 bool is_digit(int t) { return t >= '0' && t <= '9'; }
+
+// Values are accumulated in 32-bit arithmetic that wraps around.
+int32_t add_signed(int32_t acc, int32_t sign, int32_t v) {
+  uint32_t term = sign < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  return static_cast<int32_t>(static_cast<uint32_t>(acc) + term);
+}
 }  // namespace
 
 SectionReader::SectionReader(Lexer& lexer, LineBuffer& line, Reporter& reporter,
@@ -143,7 +149,7 @@ void SectionReader::read_numeric_definition(NameRef p) {
         v = static_cast<int32_t>(10u * static_cast<uint32_t>(v) + static_cast<uint32_t>(t - '0'));
         t = lexer_.next_token();
       } while (is_digit(t));
-      acc = static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(sign * v));
+      acc = add_signed(acc, sign, v);
       sign = 1;
       continue;
     }
@@ -163,14 +169,14 @@ void SectionReader::read_numeric_definition(NameRef p) {
         v = static_cast<int32_t>(static_cast<uint32_t>(base) * static_cast<uint32_t>(v) +
                                  static_cast<uint32_t>(digit));
       }
-      acc = static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(sign * v));
+      acc = add_signed(acc, sign, v);
       sign = 1;
       continue;
     }
     if (t == x_identifier) {
       NameRef q = lookup_token_name();
       if (names_.name_kind[q] == kind_numeric) {
-        acc += sign * (static_cast<int32_t>(names_.name_meaning[q]) - 32768);
+        acc = add_signed(acc, sign, static_cast<int32_t>(names_.name_meaning[q]) - 32768);
         sign = 1;
         t = lexer_.next_token();
         continue;
