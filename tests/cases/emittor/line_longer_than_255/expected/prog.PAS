@@ -1,0 +1,2 @@
+{1:}
+a xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx)zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz w){:1}
