@@ -1,0 +1,50 @@
+#include "assembler/test_support.h"
+
+#include "assembler/inline_assembler.h"
+
+namespace lit::asm_test {
+
+AsmRun assemble(std::string_view text, bool with_comments) {
+  CapturedConsole console;
+  InlineAssembler assembler(console);
+  assembler.start_inline_input();
+  for (char ch : text) assembler.append_inline_input(ch);
+  AsmRun run;
+  run.result = assembler.assemble_inline(with_comments);
+  run.object_code.assign(assembler.object_code(), assembler.object_code_length());
+  run.console = console.text();
+  return run;
+}
+
+std::string hex_bytes(std::string_view bytes) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] == ' ') {
+      ++i;
+      continue;
+    }
+    text += '$';
+    text += bytes.substr(i, 2);
+    text += '/';
+    i += 2;
+  }
+  if (!text.empty()) text.back() = ' ';
+  return text;
+}
+
+std::string error_console(std::string_view statement_text, int column, std::string_view message) {
+  std::string text = "\n";
+  text += statement_text;
+  text += "\n";
+  text += std::string(static_cast<std::size_t>(column), ' ');
+  text += "^Error";
+  if (!message.empty()) {
+    text += ": ";
+    text += message;
+  }
+  text += "\n";
+  return text;
+}
+
+}  // namespace lit::asm_test

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers for the assembler's tests: running a text through a fresh
+// assembler, and writing expected object code and console text compactly.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lit::asm_test {
+
+struct AsmRun {
+  std::string object_code;
+  std::string console;
+  bool result = false;
+};
+
+// Assembles `text` in a fresh assembler with a captured console.
+AsmRun assemble(std::string_view text, bool with_comments = false);
+
+// "B8 01 00" -> "$B8/$01/$00 ": the object code of a block whose values
+// are all numeric; the last separator has become a blank.
+std::string hex_bytes(std::string_view bytes);
+
+// What the console shows for a statement error: the statement text and,
+// below it, `column` blanks, "^Error" and the message.
+std::string error_console(std::string_view statement_text, int column, std::string_view message);
+
+// One statement (or a few) and everything the assembler makes of it.
+struct EncodingCase {
+  std::string statement;
+  std::string object_code;
+  std::string console;      // empty for a statement without errors
+  std::string disassembly;  // the instructions as the disassembler names
+                            // them, joined by " ; "; empty: not checked
+};
+
+const std::vector<EncodingCase>& encoding_cases_8086();
+const std::vector<EncodingCase>& encoding_cases_8087();
+
+}  // namespace lit::asm_test
