@@ -1,0 +1,2 @@
+{1:}abcdefghijklmnopqrstuvwxyABCDE abcdefghijklmnopqrstuvwxyFGHIJ;
+abcdefghijklmnopqrstuvwA abcdefghijklmnopqrstuvwB{:1}
