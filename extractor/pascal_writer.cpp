@@ -12,7 +12,6 @@ namespace lit {
 namespace {
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c); }
 
 int log2_of_power(int32_t v) {
   if (v <= 0 || (v & (v - 1)) != 0) return -1;
@@ -195,9 +194,11 @@ void PascalWriter::emit_sign(int s) {
   last_fold_sign_ = held_addend_;
 }
 
+// The operator words count only as written in lower case: DIV or Div is an
+// ordinary identifier, and its number may fold with what follows.
 bool PascalWriter::last_word_is(const char* w) const {
   for (int i = 0; i < 3; ++i)
-    if (lower(pas_line_[static_cast<size_t>(pas_len_ - 3 + i)]) != w[i]) return false;
+    if (pas_line_[static_cast<size_t>(pas_len_ - 3 + i)] != static_cast<uint8_t>(w[i])) return false;
   return true;
 }
 

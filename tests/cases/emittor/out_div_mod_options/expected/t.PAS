@@ -1,0 +1,20 @@
+{1:}x:=y shr 3;
+x:=y div 512;
+x:=y div 6;
+x:=y shr 0;
+x:=y shr 8;
+x:=y and 7;
+x:=y and 65535;
+x:=y and 0;
+x:=y mod 6;
+x:=y DIV 8;
+x:=y DIV 5;
+x:=y shr 1+3;
+x:=y Mod 5;
+x:=1+2 div y;
+x:=3 DIV y;
+x:=y and 3+1;
+x:=y+3 and 1;
+x:=y shl 2+1;
+x:=y shr 2+1;
+{:1}

@@ -1,0 +1,20 @@
+{1:}x:=y div 8;
+x:=y div 512;
+x:=y div 6;
+x:=y div 1;
+x:=y div 256;
+x:=y mod 8;
+x:=y mod 65536;
+x:=y mod 1;
+x:=y mod 6;
+x:=y DIV 8;
+x:=y DIV 5;
+x:=y div 2+3;
+x:=y Mod 5;
+x:=1+2 div y;
+x:=3 DIV y;
+x:=y and 3+1;
+x:=y+3 and 1;
+x:=y shl 2+1;
+x:=y shr 2+1;
+{:1}
