@@ -1,0 +1,3 @@
+{1:}alpha:=beta;alpha:=beta;alpha:=beta;alpha:=beta;alpha:=beta;
+alpha:=beta;alpha:=beta;alpha:=beta;alpha:=beta;alpha:=beta;alpha:=beta;
+alpha:=beta;alpha:=beta;alpha:=beta;{:1}

@@ -1,0 +1,3 @@
+{1:}
+abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde
+abcde abcde abcde{:1}
