@@ -36,6 +36,10 @@ struct DriverCase {
   bool result;
 };
 
+void PrintTo(const DriverCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::vector<DriverCase> driver_cases() {
   const std::string too_far_gap = "/" + db_ones(128) + "/";
   const std::string in_reach_gap = "/" + db_ones(127) + "/";

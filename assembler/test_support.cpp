@@ -47,4 +47,8 @@ std::string error_console(std::string_view statement_text, int column, std::stri
   return text;
 }
 
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+  *out << '"' << c.statement << '"';
+}
+
 }  // namespace lit::asm_test

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the assembler's tests: running a text through a fresh
 // assembler, and writing expected object code and console text compactly.
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct EncodingCase {
   std::string disassembly;  // the instructions as the disassembler names
                             // them, joined by " ; "; empty: not checked
 };
+
+// Shown by the test framework when a case fails.
+void PrintTo(const EncodingCase& c, std::ostream* out);
 
 const std::vector<EncodingCase>& encoding_cases_8086();
 const std::vector<EncodingCase>& encoding_cases_8087();

@@ -1,0 +1,134 @@
+// An independent check of the encodings: the bytes of every valid,
+// purely numeric statement of the family tables are disassembled by the
+// system's objdump, whose reading must agree with the statement.
+//
+// Where this assembler deliberately encodes differently from other
+// assemblers, the table states what the disassembler shows:
+// - ADD/ADC/AND/CMP/OR/SBB/SUB/XOR of a byte destination with an
+//   immediate in -128..127 use opcode 82 (shown as the plain operation);
+//   word destinations always take 81 with a two-byte immediate, never 83.
+// - LOOPN is the word for E0 (shown as loopne); LOOPNZ and LOOPNE are
+//   not words of the assembler.
+// - Every waiting 8087 instruction carries an explicit WAIT byte 9B, which
+//   the disassembler folds into the waiting mnemonic (9B DB E3 is finit,
+//   DB E3 alone fninit), and a segment prefix written before it stands
+//   before the WAIT (shown as a prefix of the memory operand all the same).
+// - POP CS (0F) is an 8086 instruction; the disassembler takes 0F for the
+//   escape of later processors and shows a bare byte.
+// - FENI, FDISI, FNENI, FNDISI exist on the 8087 only (marked so).
+// - XCHG with a register and a memory operand is encoded 86/87 with the
+//   memory operand first, whichever way round it is written.
+// - A redundant DS prefix is shown as "ds" ahead of the instruction.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assembler/test_support.h"
+
+namespace lit::asm_test {
+namespace {
+
+bool objdump_available() {
+  return std::system("objdump --version > /dev/null 2>&1") == 0;
+}
+
+// "$B8/$01/$00 " -> the bytes; false when the text holds anything else.
+bool numeric_bytes(const std::string& object_code, std::string& bytes) {
+  bytes.clear();
+  std::size_t i = 0;
+  while (i < object_code.size()) {
+    if (object_code[i] != '$' || i + 3 > object_code.size()) return false;
+    bytes.push_back(static_cast<char>(std::stoi(object_code.substr(i + 1, 2), nullptr, 16)));
+    i += 3;
+    if (i < object_code.size()) {
+      if (object_code[i] != '/' && object_code[i] != ' ') return false;
+      ++i;
+    }
+  }
+  return !bytes.empty();
+}
+
+std::string run_command(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+  pclose(pipe);
+  return output;
+}
+
+// The instruction texts of the disassembly, blanks collapsed, joined by
+// " ; ".
+std::string disassemble(const std::string& bytes) {
+  char path[] = "/tmp/asm_disassembly_XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return "(no temporary file)";
+  close(fd);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string listing =
+      run_command(std::string("objdump -D -b binary -m i8086 -M intel ") + path + " 2>&1");
+  std::remove(path);
+
+  std::string joined;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "   0:\tb8 01 00             \tmov    ax,0x1"
+    std::size_t first_tab = line.find('\t');
+    if (first_tab == std::string::npos || line.find(':') > first_tab) continue;
+    std::size_t second_tab = line.find('\t', first_tab + 1);
+    if (second_tab == std::string::npos) continue;
+    std::string instruction;
+    bool blank = false;
+    for (char ch : line.substr(second_tab + 1)) {
+      if (ch == ' ' || ch == '\t') {
+        blank = true;
+        continue;
+      }
+      if (blank && !instruction.empty()) instruction += ' ';
+      blank = false;
+      instruction += ch;
+    }
+    if (!joined.empty()) joined += " ; ";
+    joined += instruction;
+  }
+  return joined;
+}
+
+class Disassembly : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Disassembly, AgreesWithTheStatement) {
+  const EncodingCase& c = GetParam();
+  if (!objdump_available()) GTEST_SKIP() << "objdump is not installed";
+  std::string bytes;
+  ASSERT_TRUE(numeric_bytes(c.object_code, bytes)) << c.object_code;
+  EXPECT_EQ(disassemble(bytes), c.disassembly) << c.statement;
+}
+
+std::vector<EncodingCase> checked_cases() {
+  std::vector<EncodingCase> cases;
+  for (const auto* table : {&encoding_cases_8086(), &encoding_cases_8087()}) {
+    for (const EncodingCase& c : *table) {
+      std::string bytes;
+      if (c.console.empty() && !c.disassembly.empty() && numeric_bytes(c.object_code, bytes)) {
+        cases.push_back(c);
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, Disassembly, ::testing::ValuesIn(checked_cases()));
+
+}  // namespace
+}  // namespace lit::asm_test
