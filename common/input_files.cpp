@@ -1,5 +1,9 @@
 #include "common/input_files.h"
 
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 #include "common/char_table.h"
@@ -8,7 +12,41 @@ namespace lit {
 
 namespace {
 constexpr int end_of_file_byte = 26;
+
+inline bool is_line_stop(uint8_t c) { return c == 13 || c == 10 || c == end_of_file_byte; }
+
+// The position of the first carriage return, line feed or byte 26 in
+// p[0..n), or n; sixteen bytes at a time where the machine allows. Sets
+// needs_translation when a byte before that position is not printable ASCII.
+size_t scan_line(const uint8_t* p, size_t n, bool& needs_translation) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), eof = _mm_set1_epi8(end_of_file_byte);
+  const __m128i low = _mm_set1_epi8(32), high = _mm_set1_epi8(126);
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
+                               _mm_cmpeq_epi8(x, eof));
+    // Signed compares: bytes of 128 and more count as below 32.
+    __m128i odd = _mm_or_si128(_mm_cmplt_epi8(x, low), _mm_cmpgt_epi8(x, high));
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    unsigned odds = static_cast<unsigned>(_mm_movemask_epi8(odd));
+    if (stops != 0) {
+      unsigned at = static_cast<unsigned>(__builtin_ctz(stops));
+      if ((odds & ((1u << at) - 1)) != 0) needs_translation = true;
+      return i + at;
+    }
+    if (odds != 0) needs_translation = true;
+  }
+#endif
+  for (; i < n; ++i) {
+    uint8_t c = p[i];
+    if (is_line_stop(c)) return i;
+    if (c < 32 || c > 126) needs_translation = true;
+  }
+  return n;
 }
+}  // namespace
 
 int obtain_slot_count(Memory& memory, int max_slots) {
   for (int n = max_slots; n >= min_slot_count; --n)
@@ -65,14 +103,14 @@ bool InputFiles::file_exhausted(Slot& slot) {
 // One line of raw bytes: it ends at a carriage return (with an optional line
 // feed after it), at a bare line feed, or before a byte 26; characters past
 // the 255th are dropped.
-void InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
+bool InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
+  bool needs_translation = false;
   int len = 0;
   for (;;) {
     if (file.available() == 0 && !file.refill()) break;
     const uint8_t* p = file.data();
     size_t n = file.available();
-    size_t i = 0;
-    while (i < n && p[i] != 13 && p[i] != 10 && p[i] != end_of_file_byte) ++i;
+    size_t i = scan_line(p, n, needs_translation);
     size_t keep = std::min(i, static_cast<size_t>(LineBuffer::max_line_length - len));
     std::memcpy(line.line_buf.data() + len, p, keep);
     len += static_cast<int>(keep);
@@ -87,6 +125,7 @@ void InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
     file.skip(1);
   }
   line.line_end = len;
+  return needs_translation;
 }
 
 bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
@@ -99,7 +138,7 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
       if (stream_top == 0) return false;
       continue;
     }
-    read_raw_line(*s.file, line);
+    bool needs_translation = read_raw_line(*s.file, line);
     if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
       open_include(stream_top, line);
       continue;
@@ -107,7 +146,8 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
     int end = line.line_end;
     while (end > 0 && line[end - 1] == ' ') --end;
     line.line_end = end;
-    for (int i = 0; i < end; ++i) line[i] = char_table[line[i]];
+    if (needs_translation)
+      for (int i = 0; i < end; ++i) line[i] = char_table[line[i]];
     return true;
   }
 }

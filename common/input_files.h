@@ -40,7 +40,8 @@ class InputFiles {
     int link = 0;  // 0 free, -1 outermost file of its stream, else the including slot
   };
   bool file_exhausted(Slot& slot);
-  void read_raw_line(ReadBuffer& file, LineBuffer& line);
+  // Returns whether the line holds bytes that the character table changes.
+  bool read_raw_line(ReadBuffer& file, LineBuffer& line);
   void open_include(int& stream_top, const LineBuffer& raw);
 
   FileSystem& files_;

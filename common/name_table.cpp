@@ -27,10 +27,7 @@ void NameTable::reset() {
 }
 
 bool NameTable::equals(NameRef p, const uint8_t* text, int l) const {
-  if (length(p) != l) return false;
-  for (int i = 0; i < l; ++i)
-    if (char_at(p, i) != text[i]) return false;
-  return true;
+  return length(p) == l && std::memcmp(chars(p), text, static_cast<size_t>(l)) == 0;
 }
 
 int NameTable::hash(const uint8_t* text, int l) {
@@ -58,8 +55,9 @@ void NameTable::store_new_entry(const uint8_t* text, int l) {
   int b = name_count % ww;
   if (bank_fill[b] + l > bank_capacity_) reporter_.report_overflow("byte memory");
   check_name_capacity();
-  for (int i = 0; i < l; ++i)
-    byte_mem[static_cast<size_t>(ww) * (bank_fill[b] + i) + b] = text[i];
+  std::memcpy(byte_mem.data() + static_cast<size_t>(b) * static_cast<size_t>(bank_capacity_) +
+                  bank_fill[b],
+              text, static_cast<size_t>(l));
   bank_fill[b] += l;
   name_start[name_count + ww] = static_cast<uint16_t>(bank_fill[b]);
   ++name_count;

@@ -1,8 +1,8 @@
 #pragma once
 // The name table: identifiers, preprocessed strings and section names, each
-// entered once and referred to by its index. Characters live in 16
-// interleaved banks; entry p is in bank p mod 16 and ends where entry p + 16
-// of the same bank starts.
+// entered once and referred to by its index. Characters live in 16 banks,
+// each a contiguous run of the block; entry p is in bank p mod 16 and ends
+// where entry p + 16 of the same bank starts.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -27,9 +27,12 @@ class NameTable {
   void reset();
 
   int length(NameRef p) const { return name_start[p + ww] - name_start[p]; }
-  uint8_t char_at(NameRef p, int i) const {
-    return byte_mem[static_cast<size_t>(ww) * (name_start[p] + i) + p % ww];
+  // The characters of entry p lie together in its bank.
+  const uint8_t* chars(NameRef p) const {
+    return byte_mem.data() + static_cast<size_t>(p % ww) * static_cast<size_t>(bank_capacity_) +
+           name_start[p];
   }
+  uint8_t char_at(NameRef p, int i) const { return chars(p)[i]; }
   bool equals(NameRef p, const uint8_t* text, int l) const;
   static int hash(const uint8_t* text, int l);
 

@@ -4,11 +4,13 @@ namespace lit {
 
 SectionNameTree::Comparison SectionNameTree::compare(NameRef p, int l) const {
   int pl = names_.length(p);
+  const uint8_t* name = names_.chars(p);
+  const uint8_t* text = section_name_buf.data() + 1;
   int i = 0;
-  while (i < pl && i < l && names_.char_at(p, i) == section_name_buf[i + 1]) ++i;
+  while (i < pl && i < l && name[i] == text[i]) ++i;
   if (i == pl) return i == l ? Comparison::equal : Comparison::extension;
   if (i == l) return Comparison::prefix;
-  return section_name_buf[i + 1] < names_.char_at(p, i) ? Comparison::less : Comparison::greater;
+  return text[i] < name[i] ? Comparison::less : Comparison::greater;
 }
 
 NameRef SectionNameTree::lookup_section_name(int l) {
