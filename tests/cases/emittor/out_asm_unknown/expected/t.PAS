@@ -1,0 +1,2 @@
+{1:}inline(
+{!Error: Unknown Instruction}$90 );{:1}
