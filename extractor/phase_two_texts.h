@@ -1,0 +1,123 @@
+#pragma once
+// Test helper: builds the texts that phase two reads (program pieces, macros,
+// sections) straight into a token memory, from a compact notation, and shows
+// diagnostics in the output form (output line number, line built so far).
+//
+// Notation of a text: every character is a one-byte token, except
+//   `name`   an identifier token for the name (entered if new),
+//   #        the parameter token of a macro text (0),
+//   @n@      a section-number token for section n,
+//   <name>   a reference to the section of that name (<> for entry 0).
+// So these characters cannot stand for themselves in a text.
+// Token codes below 32 are written with the constants of tokens.h.
+#include <map>
+#include <string>
+
+#include "common/extractor_names.h"
+#include "common/reporting.h"
+#include "extractor/token_memory.h"
+#include "extractor/tokens.h"
+#include "platform/console.h"
+
+namespace lit::testing_texts {
+
+inline std::string code(uint8_t c) { return std::string(1, static_cast<char>(c)); }
+
+class TextBuilder {
+ public:
+  TextBuilder(ExtractorNames& names, TokenMemory& tokens) : names_(names), tokens_(tokens) {}
+
+  // Forgets the section entries, for a fresh name table.
+  void reset() { sections_.clear(); }
+
+  NameRef name(const std::string& s, NameKind kind = kind_ordinary) {
+    return names_.lookup_name(kind, reinterpret_cast<const uint8_t*>(s.data()),
+                              static_cast<int>(s.size()));
+  }
+
+  // Stores the text and closes it; returns its number.
+  uint16_t text(const std::string& spec) {
+    for (size_t i = 0; i < spec.size(); ++i) {
+      char c = spec[i];
+      if (c == '`' || c == '<') {
+        size_t end = spec.find(c == '`' ? '`' : '>', i + 1);
+        std::string inner = spec.substr(i + 1, end - i - 1);
+        NameRef p = c == '`' ? name(inner) : section_entry(inner);
+        tokens_.store_token_pair(
+            static_cast<uint16_t>((c == '`' ? name_token_base : section_ref_token_base) + p));
+        i = end;
+      } else if (c == '@') {
+        size_t end = spec.find('@', i + 1);
+        tokens_.store_token_pair(static_cast<uint16_t>(
+            section_number_token_base + std::stoi(spec.substr(i + 1, end - i - 1))));
+        i = end;
+      } else if (c == '#') {
+        tokens_.store_token_byte(param_token);
+      } else {
+        tokens_.store_token_byte(static_cast<uint8_t>(c));
+      }
+    }
+    tokens_.close_text();
+    return static_cast<uint16_t>(tokens_.last_text);
+  }
+
+  void program(const std::string& spec) { tokens_.link_section_text(0, text(spec)); }
+
+  // The entry of a section name; the empty name is entry 0 (a name whose
+  // lookup failed). Entered as a macro name so that it is kept out of the
+  // identifier chains, which would otherwise claim its meaning field.
+  NameRef section_entry(const std::string& section_name) {
+    if (section_name.empty()) return 0;
+    auto known = sections_.find(section_name);
+    if (known != sections_.end()) return known->second;
+    NameRef p = name(section_name, kind_simple);
+    names_.name_meaning[p] = 0;
+    sections_[section_name] = p;
+    return p;
+  }
+
+  void section(const std::string& section_name, const std::string& spec) {
+    NameRef p = section_entry(section_name);
+    tokens_.link_section_text(p, text(spec));
+  }
+
+  NameRef macro(const std::string& macro_name, NameKind kind, const std::string& spec) {
+    NameRef p = name(macro_name, kind);
+    uint16_t t = text(spec);
+    names_.name_meaning[p] = t;
+    tokens_.text_next[t] = 0;
+    return p;
+  }
+
+  NameRef numeric(const std::string& macro_name, int value) {
+    NameRef p = name(macro_name, kind_numeric);
+    names_.name_meaning[p] = static_cast<uint16_t>(value + 32768);
+    return p;
+  }
+
+ private:
+  ExtractorNames& names_;
+  TokenMemory& tokens_;
+  std::map<std::string, NameRef> sections_;
+};
+
+// The output form of the location: ". (l.N)", a line break, the line so far, "... ".
+template <typename Writer>
+class OutputLocation final : public LocationDisplay {
+ public:
+  OutputLocation(const int32_t& line_number, const Writer* const& writer)
+      : line_number_(line_number), writer_(writer) {}
+  void show(Console& console) override {
+    console.write(". (l." + std::to_string(line_number_) + ")\n");
+    if (writer_)
+      console.write(std::string(reinterpret_cast<const char*>(writer_->pas_line()),
+                                static_cast<size_t>(writer_->pas_len())));
+    console.write("... ");
+  }
+
+ private:
+  const int32_t& line_number_;
+  const Writer* const& writer_;
+};
+
+}  // namespace lit::testing_texts
