@@ -31,8 +31,13 @@ bool NameTable::equals(NameRef p, const uint8_t* text, int l) const {
 }
 
 int NameTable::hash(const uint8_t* text, int l) {
+  // h stays below 353, so 2h + c is below 3 x 353 and two subtractions reduce it.
   int h = 0;
-  for (int i = 0; i < l; ++i) h = (2 * h + text[i]) % chain_count;
+  for (int i = 0; i < l; ++i) {
+    h = 2 * h + text[i];
+    if (h >= chain_count) h -= chain_count;
+    if (h >= chain_count) h -= chain_count;
+  }
   return h;
 }
 

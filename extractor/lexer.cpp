@@ -1,5 +1,6 @@
 #include "extractor/lexer.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,14 @@ namespace {
 bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool is_hex_digit(uint8_t c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
+
+constexpr std::array<bool, 256> make_identifier_chars() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return t;
+}
+constexpr std::array<bool, 256> identifier_chars = make_identifier_chars();
 }  // namespace
 
 Lexer::Lexer(LineBuffer& line, ChangeMerger& merger, Reporter& reporter, SectionNameTree& sections,
@@ -215,8 +224,8 @@ int Lexer::next_token() {
     if (is_letter(ch) || ch == '_') {
       if ((ch == 'e' || ch == 'E') && start > 0 && is_digit(at(start - 1))) return 'E';
       lex_start = start;
-      while (is_letter(at(line_.line_pos)) || is_digit(at(line_.line_pos)) || at(line_.line_pos) == '_')
-        ++line_.line_pos;
+      // The blank after the line stops the scan.
+      while (identifier_chars[at(line_.line_pos)]) ++line_.line_pos;
       if (line_.line_pos - start >= 2) {
         lex_end = line_.line_pos;
         return x_identifier;

@@ -75,8 +75,11 @@ void PascalWriter::flush_pas_line() {
 
 void PascalWriter::write_file_line(int length) {
   if (pas_file_) {
-    for (int i = 0; i < length; ++i) pas_file_->put(printable(pas_line_[static_cast<size_t>(i)]));
-    pas_file_->end_line();
+    char out[pas_line_capacity + 2];
+    for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    pas_file_->write(out, static_cast<size_t>(length) + 2);
   }
   ++line_number_;
   if (line_number_ % 100 == 0) {

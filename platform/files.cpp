@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -152,7 +153,14 @@ WriteBuffer::~WriteBuffer() {
 }
 
 void WriteBuffer::write(const char* data, size_t n) {
-  for (size_t i = 0; i < n; ++i) put(data[i]);
+  while (n > 0) {
+    if (len_ == buf_.size()) drain();
+    size_t k = std::min(n, buf_.size() - len_);
+    std::memcpy(buf_.data() + len_, data, k);
+    len_ += k;
+    data += k;
+    n -= k;
+  }
 }
 
 void WriteBuffer::drain() {
