@@ -269,3 +269,50 @@ TEST(InlineAssemblerTest, EachRunStartsAfresh) {
 
 }  // namespace
 }  // namespace lit::asm_test
+
+namespace lit::asm_test {
+namespace {
+
+// Arbitrary text, pieced together from words, operands and odd
+// characters, must only ever give object code within its capacity or the
+// overflow stop (run under the sanitizers, this also checks every access).
+TEST(InlineAssemblerTest, ArbitraryTextIsAssembledWithinBounds) {
+  static const char* const pieces[] = {
+      "MOV",  "ADD",   "XCHG",      "LEA",   "JMP",  "CALL",  "JZ",    "LOOPN", "SHL",  "IN",
+      "OUT",  "INT",   "RET",       "MUL",   "PUSH", "INC",   "FLD",   "FADD",  "FSUB", "FIADD",
+      "FILD", "FSTCW", "FADDP",     "FINIT", "DB",   "NEW",   "END",   "REP",   "ES:",  "FWAIT",
+      "L1:",  "L1",    "AX",        "AL",    "BX",   "BP",    "SI",    "DI",    "ES",   "CL",
+      "DX",   "ST",    "ST(",       "BYTE",  "WORD", "DWORD", "QWORD", "TBYTE", "PTR",  "FAR",
+      "NEAR", "SHORT", "[",         "]",     "+",    "-",     ",",     ";",     "/",    ":",
+      "(",    ")",     "'",         "\"",    "<",    ">",     "$",     "$FFFF", "1",    "127",
+      "300",  "65535", "123456789", "'AB'",  "'ABC", " ",     "\t",    "\x80",  "\xff", "}",
+      "{",    "*",     "@",         "_"};
+  const std::size_t piece_count = sizeof(pieces) / sizeof(pieces[0]);
+  uint32_t seed = 12345;
+  auto next_random = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  CapturedConsole console;
+  InlineAssembler assembler(console);
+  for (int round = 0; round < 3000; ++round) {
+    assembler.start_inline_input();
+    const int length = static_cast<int>(next_random() % (round % 10 == 0 ? 1500 : 60));
+    for (int i = 0; i < length; ++i) {
+      for (const char* ch = pieces[next_random() % piece_count]; *ch != '\0'; ++ch) {
+        assembler.append_inline_input(*ch);
+      }
+      if (next_random() % 3 == 0) assembler.append_inline_input(' ');
+    }
+    try {
+      assembler.assemble_inline(next_random() % 2 == 0);
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.exit_code, 1);
+    }
+    ASSERT_LE(assembler.object_code_length(), InlineAssembler::object_code_capacity);
+    console.clear();
+  }
+}
+
+}  // namespace
+}  // namespace lit::asm_test
