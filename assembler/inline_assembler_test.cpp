@@ -105,6 +105,17 @@ std::vector<DriverCase> driver_cases() {
        "$90/{!Error: Duplicate Label}$D1/$E0 ", error_console("L: SHL AX,1", 3, "Duplicate Label"),
        false},
 
+      {"TwoErrorsShowOnlyTheFirst", "SHL [BX],2", false, "$D0/{!Error: BYTE or WORD Req'd}$27 ",
+       error_console("SHL [BX],2", 10, "BYTE or WORD Req'd"), false},
+      // After "Label Exp" the jump family stops, and what follows the
+      // distance word is read as a statement of its own.
+      {"ConditionalJumpTakesNoDistanceWord", "JZ SHORT L", false,
+       "$74 {!Error: Label Exp}{!Error: Unknown Instruction}",
+       error_console("JZ SHORT L", 9, "Label Exp") + error_console("L", 1, "Unknown Instruction"),
+       false},
+      {"LongStringGivesItsFirst127Characters", db_string(200), false,
+       repeat("$78/", 126) + "$78 \r\n", "", true},
+
       // Blocks.
       {"EndStopsTheAssembly", "NOP/END/NOP", false, "$90 ", "", true},
       {"EndAlone", "END", false, "", "", true},
