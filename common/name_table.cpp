@@ -26,9 +26,6 @@ void NameTable::reset() {
   name_meaning[0] = 0;
 }
 
-bool NameTable::equals(NameRef p, const uint8_t* text, int l) const {
-  return length(p) == l && std::memcmp(chars(p), text, static_cast<size_t>(l)) == 0;
-}
 
 int NameTable::hash(const uint8_t* text, int l) {
   // h stays below 353, so 2h + c is below 3 x 353 and two subtractions reduce it.

@@ -5,6 +5,7 @@
 // where entry p + 16 of the same bank starts.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/reporting.h"
@@ -33,7 +34,9 @@ class NameTable {
            name_start[p];
   }
   uint8_t char_at(NameRef p, int i) const { return chars(p)[i]; }
-  bool equals(NameRef p, const uint8_t* text, int l) const;
+  bool equals(NameRef p, const uint8_t* text, int l) const {
+    return length(p) == l && std::memcmp(chars(p), text, static_cast<size_t>(l)) == 0;
+  }
   static int hash(const uint8_t* text, int l);
 
   // Writes the entry's characters, or "IMPOSSIBLE" for an index not yet in use.

@@ -215,6 +215,11 @@ int Lexer::next_token() {
       merger_.next_line();
       if (merger_.input_ended) return x_new_section;
     }
+    // Runs of blanks and tabs are passed over in one go; the blank after the
+    // line ends such a run at the latest, where line_used_up takes over.
+    while ((at(line_.line_pos) == ' ' || at(line_.line_pos) == '\t') && line_.line_pos < line_.line_end &&
+           !hex_digits_follow)
+      ++line_.line_pos;
     int start = line_.line_pos;
     uint8_t ch = at(line_.line_pos++);
     if (hex_digits_follow) {

@@ -509,10 +509,16 @@ void PascalWriter::read_verbatim() {
 void PascalWriter::write_identifier() {
   NameRef p = static_cast<NameRef>(expander_.output_value);
   int l = names_.length(p);
+  const uint8_t* name = names_.chars(p);
   int k = 0;
-  for (int i = 0; i < l && k < 30; ++i) {
-    uint8_t ch = names_.char_at(p, i);
-    if (ch != '_') contribution_[static_cast<size_t>(++k)] = ch;
+  if (std::memchr(name, '_', static_cast<size_t>(l)) == nullptr) {
+    k = std::min(l, 30);
+    std::memcpy(contribution_.data() + 1, name, static_cast<size_t>(k));
+  } else {
+    for (int i = 0; i < l && k < 30; ++i) {
+      uint8_t ch = name[i];
+      if (ch != '_') contribution_[static_cast<size_t>(++k)] = ch;
+    }
   }
   emit_item(item_word, k);
 }
