@@ -25,14 +25,23 @@ def timed(cmd, cwd, stdout):
     return elapsed, usage.ru_maxrss, proc.returncode
 
 
+def peak_kb(cmd, cwd):
+    """Peak resident memory of one run, in KB. A child forked from this
+    interpreter inherits its size until it execs, so GNU time measures it."""
+    if not os.path.exists("/usr/bin/time"):
+        return 0
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, cwd=cwd, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
+    return int(proc.stderr.decode().strip().splitlines()[-1])
+
+
 def measure(cmd, cwd, runs, out_name=None):
-    times, peak, code = [], 0, 0
+    times, code = [], 0
     for _ in range(runs):
         with open(os.path.join(cwd, out_name) if out_name else os.devnull, "wb") as out:
-            t, rss, code = timed(cmd, cwd, out)
+            t, _, code = timed(cmd, cwd, out)
         times.append(t)
-        peak = max(peak, rss)
-    return statistics.median(times), peak, code
+    return statistics.median(times), peak_kb(cmd, cwd), code
 
 
 def main():

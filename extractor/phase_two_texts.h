@@ -36,20 +36,20 @@ class TextBuilder {
   }
 
   // Stores the text and closes it; returns its number.
-  uint16_t text(const std::string& spec) {
-    for (size_t i = 0; i < spec.size(); ++i) {
-      char c = spec[i];
+  uint16_t text(const std::string& notation) {
+    for (size_t i = 0; i < notation.size(); ++i) {
+      char c = notation[i];
       if (c == '`' || c == '<') {
-        size_t end = spec.find(c == '`' ? '`' : '>', i + 1);
-        std::string inner = spec.substr(i + 1, end - i - 1);
+        size_t end = notation.find(c == '`' ? '`' : '>', i + 1);
+        std::string inner = notation.substr(i + 1, end - i - 1);
         NameRef p = c == '`' ? name(inner) : section_entry(inner);
         tokens_.store_token_pair(
             static_cast<uint16_t>((c == '`' ? name_token_base : section_ref_token_base) + p));
         i = end;
       } else if (c == '@') {
-        size_t end = spec.find('@', i + 1);
+        size_t end = notation.find('@', i + 1);
         tokens_.store_token_pair(static_cast<uint16_t>(
-            section_number_token_base + std::stoi(spec.substr(i + 1, end - i - 1))));
+            section_number_token_base + std::stoi(notation.substr(i + 1, end - i - 1))));
         i = end;
       } else if (c == '#') {
         tokens_.store_token_byte(param_token);
@@ -61,7 +61,7 @@ class TextBuilder {
     return static_cast<uint16_t>(tokens_.last_text);
   }
 
-  void program(const std::string& spec) { tokens_.link_section_text(0, text(spec)); }
+  void program(const std::string& notation) { tokens_.link_section_text(0, text(notation)); }
 
   // The entry of a section name; the empty name is entry 0 (a name whose
   // lookup failed). Entered as a macro name so that it is kept out of the
@@ -76,14 +76,14 @@ class TextBuilder {
     return p;
   }
 
-  void section(const std::string& section_name, const std::string& spec) {
+  void section(const std::string& section_name, const std::string& notation) {
     NameRef p = section_entry(section_name);
-    tokens_.link_section_text(p, text(spec));
+    tokens_.link_section_text(p, text(notation));
   }
 
-  NameRef macro(const std::string& macro_name, NameKind kind, const std::string& spec) {
+  NameRef macro(const std::string& macro_name, NameKind kind, const std::string& notation) {
     NameRef p = name(macro_name, kind);
-    uint16_t t = text(spec);
+    uint16_t t = text(notation);
     names_.name_meaning[p] = t;
     tokens_.text_next[t] = 0;
     return p;
