@@ -75,7 +75,8 @@ void ChangeMerger::take_candidates(int first) {
 
 void ChangeMerger::next_line() {
   for (;;) {
-    if (input_ended) {
+    // Once the master ended during a change, nothing more is read.
+    if (reading_stopped_) {
       line_.line_end = 0;
       break;
     }
@@ -157,6 +158,7 @@ void ChangeMerger::try_change(int j) {
         if (!read_master()) {
           reporter_.report_error("! LIT file ended during a change");
           input_ended = true;
+          reading_stopped_ = true;
           return;
         }
         break;

@@ -51,6 +51,7 @@ class ChangeMerger {
   void deliver();
   void set_pending(int k);
 
+  bool reading_stopped_ = false;
   InputFiles& inputs_;
   Reporter& reporter_;
   LineBuffer& line_;

@@ -47,6 +47,7 @@ void SingleChangeMerger::start_pass() {
   line_.line_pos = 1;
   line_[0] = ' ';
   input_ended = false;
+  reading_stopped_ = false;
   // The change file is read with its own counter while it is primed.
   set_changing(true);
   prime_change();
@@ -76,7 +77,8 @@ void SingleChangeMerger::prime_change() {
 
 void SingleChangeMerger::next_line() {
   for (;;) {
-    if (input_ended) {
+    // Once the master ended during a change, nothing more is read.
+    if (reading_stopped_) {
       line_.line_end = 0;
       break;
     }
@@ -152,6 +154,7 @@ void SingleChangeMerger::try_change() {
     if (!read_current()) {
       reporter_.report_front_end_error("! LIT file ended during a change");
       input_ended = true;
+      reading_stopped_ = true;
       return;
     }
     if (lines_differ()) ++mismatches;

@@ -44,6 +44,7 @@ class SingleChangeMerger {
   bool is_control_line(char letter_lower) const;
   void deliver();
 
+  bool reading_stopped_ = false;
   InputFiles& inputs_;
   Reporter& reporter_;
   LineBuffer& line_;
