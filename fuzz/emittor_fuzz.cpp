@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parts[part].push_back(c);
   }
   lit::MemoryFileSystem files;
+  // Macros may expand exponentially; such a run ends when its output no
+  // longer fits, as it would on a full disk.
+  files.max_file_size = 1 << 20;
   files.files["m.lit"] = parts[0];
   files.files["c.ch"] = parts[1];
   files.files["inc"] = parts[2];

@@ -81,7 +81,9 @@ class MemoryOutput final : public OutputFile {
   }
   void write(const char* data, size_t n) override {
     auto it = fs_.files.find(name_);
-    if (it != fs_.files.end()) it->second.append(data, n);
+    if (it == fs_.files.end()) return;
+    if (n > fs_.max_file_size - it->second.size()) throw IoFailure{io_write_failure};
+    it->second.append(data, n);
   }
   void close() override {}
 

@@ -104,6 +104,8 @@ class DiskFileSystem final : public FileSystem {
 class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::string> files;
+  // Writing past this size fails as a full disk would.
+  size_t max_file_size = static_cast<size_t>(-1);
   std::unique_ptr<InputFile> open_read(const std::string& name) override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   void remove(const std::string& name) override { files.erase(name); }

@@ -91,5 +91,14 @@ TEST(ReadBufferTest, CrossesBufferBoundaries) {
   EXPECT_EQ(buf.peek(), -1);
 }
 
+TEST(MemoryFiles, AFullDiskFailsTheWrite) {
+  MemoryFileSystem files;
+  files.max_file_size = 4;
+  WriteBuffer out(files.create("f"), 2);
+  out.write(std::string("abcd"));
+  out.write(std::string("e"));
+  EXPECT_THROW(out.close(), IoFailure);
+}
+
 }  // namespace
 }  // namespace lit

@@ -1,0 +1,108 @@
+// Whole runs of the extractor on an in-memory file set: the start-up's
+// memory messages and sizing, and a run whose output does not fit.
+#include "extractor/emittor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lit {
+namespace {
+
+// Memory in which no single block above a given size can be had.
+class FragmentedMemory final : public Memory {
+ public:
+  explicit FragmentedMemory(size_t max_block) : max_block_(max_block) {}
+  bool obtain(size_t bytes) override { return bytes <= max_block_; }
+  size_t largest_free_block() const override { return max_block_; }
+
+ private:
+  size_t max_block_;
+};
+
+struct RunResult {
+  std::string console;
+  int exit_code;
+};
+
+RunResult run(MemoryFileSystem& files, Memory& memory, std::vector<std::string> args) {
+  CapturedConsole console;
+  Emittor emittor(console, files, memory, Arguments(std::move(args)));
+  int code = emittor.run();
+  return {console.text(), code};
+}
+
+const std::string fatal = "\n(That was a fatal error, my friend.)";
+
+TEST(EmittorStartUp, MemoryMessages) {
+  struct Case {
+    size_t budget;
+    std::string console;
+    bool pascal_file;
+  } cases[] = {
+      {2 * slot_bytes - 1, "\nNo memory for the litfile and a changefile." + fatal, false},
+      {6 * slot_bytes + 8191, "\nNo buffer for the pascal file." + fatal, false},
+      {6 * slot_bytes + 8192 + 15999, "\n! no memory for byte_mem" + fatal, true},
+      {6 * slot_bytes + 8192 + 16000 + 15999, "\n! no memory for tok_mem" + fatal, true},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    files.files["p.lit"] = "@ x\n@p y\n";
+    LimitedMemory memory(c.budget);
+    RunResult r = run(files, memory, {"p.lit", "p.lit"});
+    EXPECT_EQ(r.console, c.console) << c.budget;
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(files.files.count("p.PAS"), c.pascal_file ? 1u : 0u) << c.budget;
+    EXPECT_EQ(files.files.count("p.lit.POO"), 0u);  // created, then removed
+  }
+}
+
+TEST(EmittorStartUp, SmallMemoryGivesFewerSlotsAndSmallerBanks) {
+  // Blocks of at most 16000 bytes: three slots, and banks of 1000 characters.
+  FragmentedMemory memory(16000);
+  MemoryFileSystem files;
+  files.files["p.lit"] = "@ x\n@i a\n";
+  files.files["p.ch"] = "";  // exhausted at once, so its slot is free again
+  files.files["a"] = "@i b\n";
+  files.files["b"] = "@i c\n";
+  files.files["c"] = "";
+  RunResult r = run(files, memory, {"p.lit", "p.ch"});
+  EXPECT_EQ(r.console, "This is EMITTOR, Version 4/ZR33 1.1\n\n@i c: no more than 3 open files." + fatal);
+  EXPECT_EQ(r.exit_code, 3);
+
+  // Entries 1, 17, 33 and 49 share bank 1, which now holds 1000 characters:
+  // four names of 250 fill it exactly, the next one in it does not fit.
+  std::string source = "@ x\n@p\n";
+  for (int i = 1; i <= 65; ++i) {
+    if (i % 16 == 1 && i < 65)
+      source += std::string(249, static_cast<char>('a' + i / 16)) + std::to_string(i % 10) + "\n";
+    else
+      source += "n" + std::to_string(i) + "\n";
+  }
+  files.files["p.lit"] = source;
+  r = run(files, memory, {"p.lit", "p.ch"});
+  EXPECT_EQ(r.console.find("! Sorry"), r.console.find("! Sorry, byte memory capacity exceeded. (l.67)"))
+      << r.console;
+  EXPECT_NE(r.console.find("! Sorry"), std::string::npos);
+  EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(EmittorOutput, OutputThatDoesNotFitIsAnInternalError) {
+  // Each macro doubles the one below it: the output grows to 2^40 words.
+  MemoryFileSystem files;
+  files.max_file_size = 1 << 16;
+  std::string source = "@ x\n";
+  for (int i = 0; i < 40; ++i)
+    source += "@d m" + std::to_string(i) + "==m" + std::to_string(i + 1) + " m" + std::to_string(i + 1) + "\n";
+  source += "@d m40==word\n@p m0\n";
+  files.files["p.lit"] = source;
+  AmpleMemory memory;
+  RunResult r = run(files, memory, {"p.lit", "p.lit"});
+  EXPECT_EQ(r.exit_code, 101);
+  ASSERT_GE(r.console.size(), 20u);
+  EXPECT_EQ(r.console.substr(r.console.size() - 20), "Internal error #101\n");
+}
+
+}  // namespace
+}  // namespace lit
