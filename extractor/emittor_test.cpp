@@ -78,7 +78,7 @@ TEST(EmittorStartUp, SmallMemoryGivesFewerSlotsAndSmallerBanks) {
     if (i % 16 == 1 && i < 65)
       source += std::string(249, static_cast<char>('a' + i / 16)) + std::to_string(i % 10) + "\n";
     else
-      source += "n" + std::to_string(i) + "\n";
+      source.append("n").append(std::to_string(i)).append("\n");
   }
   files.files["p.lit"] = source;
   r = run(files, memory, {"p.lit", "p.ch"});
@@ -94,7 +94,8 @@ TEST(EmittorOutput, OutputThatDoesNotFitIsAnInternalError) {
   files.max_file_size = 1 << 16;
   std::string source = "@ x\n";
   for (int i = 0; i < 40; ++i)
-    source += "@d m" + std::to_string(i) + "==m" + std::to_string(i + 1) + " m" + std::to_string(i + 1) + "\n";
+    source.append("@d m").append(std::to_string(i)).append("==m").append(std::to_string(i + 1))
+        .append(" m").append(std::to_string(i + 1)).append("\n");
   source += "@d m40==word\n@p m0\n";
   files.files["p.lit"] = source;
   AmpleMemory memory;
