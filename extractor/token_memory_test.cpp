@@ -1,0 +1,93 @@
+#include "extractor/token_memory.h"
+
+#include <gtest/gtest.h>
+
+namespace lit {
+namespace {
+
+class TokenMemoryTest : public ::testing::Test {
+ protected:
+  // Closes a text of n single bytes and returns its number.
+  int text_of(int n, uint8_t b = 'x') {
+    for (int i = 0; i < n; ++i) tokens.store_token_byte(b);
+    tokens.close_text();
+    return tokens.last_text;
+  }
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames names{reporter, extractor_bank_capacity};
+  TokenMemory tokens{reporter, names, 100};
+};
+
+TEST_F(TokenMemoryTest, TextsAreDealtToTheBanksInTurn) {
+  for (int t = 1; t <= 17; ++t) EXPECT_EQ(text_of(t), t);
+  // Texts 1 to 15 start banks 1 to 15, text 16 starts bank 0, text 17
+  // follows text 1 in bank 1.
+  for (int t = 1; t <= 16; ++t) EXPECT_EQ(tokens.text_start[t], 0) << t;
+  EXPECT_EQ(tokens.text_start[17], 1);
+  EXPECT_EQ(tokens.text_start[17 + zz], 1 + 17);
+  EXPECT_EQ(tokens.tok_fill[1], 18);
+  EXPECT_EQ(tokens.fill_bank, 18 % zz);
+}
+
+TEST_F(TokenMemoryTest, PairsAreStoredHighByteFirst) {
+  tokens.store_token_pair(section_number_token_base + 12);
+  tokens.store_token_pair(name_token_base + 300);
+  tokens.close_text();
+  int bank = tokens.last_text % zz;
+  int at = tokens.text_start[tokens.last_text];
+  EXPECT_EQ(tokens.byte_at(bank, at), 208);
+  EXPECT_EQ(tokens.byte_at(bank, at + 1), 12);
+  EXPECT_EQ(tokens.byte_at(bank, at + 2), 129);
+  EXPECT_EQ(tokens.byte_at(bank, at + 3), 44);
+}
+
+TEST_F(TokenMemoryTest, EmptyTextIsLegal) {
+  int t = text_of(0);
+  EXPECT_EQ(tokens.text_start[t], tokens.text_start[t + zz]);
+}
+
+TEST_F(TokenMemoryTest, SectionChainsKeepTheSourceOrder) {
+  NameRef p = 5;
+  names.name_meaning[p] = 0;
+  int a = text_of(1), b = text_of(1), c = text_of(1);
+  tokens.link_section_text(p, static_cast<uint16_t>(a));
+  tokens.link_section_text(p, static_cast<uint16_t>(b));
+  tokens.link_section_text(p, static_cast<uint16_t>(c));
+  EXPECT_EQ(names.name_meaning[p], a);
+  EXPECT_EQ(tokens.text_next[a], b);
+  EXPECT_EQ(tokens.text_next[b], c);
+  EXPECT_EQ(tokens.text_next[c], section_end_mark);
+
+  int d = text_of(1), e = text_of(1);
+  tokens.link_section_text(0, static_cast<uint16_t>(d));
+  tokens.link_section_text(0, static_cast<uint16_t>(e));
+  EXPECT_EQ(tokens.text_next[0], d);
+  EXPECT_EQ(tokens.text_next[d], e);
+  EXPECT_EQ(tokens.text_next[e], section_end_mark);
+}
+
+TEST_F(TokenMemoryTest, ABankFillsExactly) {
+  text_of(100);  // text 1 fills bank 1
+  EXPECT_EQ(console.text(), "");
+  for (int t = 2; t <= 16; ++t) text_of(0);
+  EXPECT_THROW(tokens.store_token_byte('x'), RunStop);  // text 17, bank 1 again
+  EXPECT_EQ(console.text(), "\n! Sorry, token capacity exceeded");
+}
+
+TEST_F(TokenMemoryTest, OverflowsAreFatal) {
+  text_of(99);
+  for (int t = 2; t <= 16; ++t) text_of(0);
+  EXPECT_THROW(tokens.store_token_pair(1), RunStop);  // one byte left in bank 1
+  EXPECT_EQ(console.text(), "\n! Sorry, token capacity exceeded");
+}
+
+TEST_F(TokenMemoryTest, Text1984IsTheLast) {
+  for (int t = 1; t <= max_texts; ++t) text_of(0);
+  EXPECT_EQ(tokens.last_text, 1984);
+  EXPECT_THROW(tokens.close_text(), RunStop);
+  EXPECT_EQ(console.text(), "\n! Sorry, text capacity exceeded");
+}
+
+}  // namespace
+}  // namespace lit
