@@ -1,0 +1,107 @@
+#include "common/single_change_merger.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lit {
+namespace {
+
+using V = std::vector<std::string>;
+
+// The formatter's merging of one change file into the master, with the
+// location display of its diagnostics.
+class SingleMerging : public ::testing::Test {
+ protected:
+  V run(bool quiet = false) {
+    reporter.set_front_end_quiet(quiet);
+    merger.master_top = 0;
+    merger.change_top = 0;
+    inputs.free_all_slots();
+    inputs.open_on_stream(merger.master_top, "m");
+    if (files.files.count("c")) inputs.open_on_stream(merger.change_top, "c");
+    merger.start_pass();
+    V out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      merger.next_line();
+      if (merger.input_ended) break;
+      out.emplace_back(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+      if (merger.change_active) out.back() += " [change l." + std::to_string(merger.line_number) + "]";
+    }
+    merger.report_unmatched_changes();
+    return out;
+  }
+  void SetUp() override { reporter.set_location(&where); }
+
+  MemoryFileSystem files;
+  CapturedConsole console;
+  Reporter reporter{console};
+  LineBuffer line;
+  InputFiles inputs{files, reporter, 5};
+  int marks = 0;
+  SingleChangeMerger merger{inputs, reporter, line, [this] { ++marks; }};
+  struct Where : LocationDisplay {
+    SingleChangeMerger& m;
+    explicit Where(SingleChangeMerger& merger) : m(merger) {}
+    void show(Console& c) override { m.show_location(c); }
+  } where{merger};
+};
+
+TEST_F(SingleMerging, ReplacesAndMarksTheSection) {
+  files.files["m"] = "a\nb\nc\n";
+  files.files["c"] = "@x\nb\n@y\nB\n@z\n";
+  EXPECT_EQ(run(), (V{"a", "B [change l.4]", "c"}));
+  // Once before the replacement line, and before and after the @z line.
+  EXPECT_EQ(marks, 3);
+  EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(SingleMerging, ControlLinesInTheReplacementAreLowerCased) {
+  files.files["m"] = "a\n";
+  files.files["c"] = "@x\na\n@y\n@X more\n@z\n";
+  EXPECT_EQ(run(), (V{"@x more [change l.4]"}));
+  EXPECT_EQ(console.text(), "\n! Where is the matching @z?. (change file l.4)\n@x\n   more ");
+}
+
+TEST_F(SingleMerging, DiagnosticsCarryNoFileNumber) {
+  struct Case {
+    std::string master, change, console;
+  } cases[] = {
+      {"a\n", "@y\n", "\n! Where is the matching @x?. (change file l.1)\n@y\n   "},
+      {"a\n", "@x\n\n", "\n! Change file ended after @x. (change file l.3)\n\n "},
+      {"a\nb\n", "@x\na\nq\n@y\nA\n@z\n",
+       "\n! Hmm... 1 of the preceding lines failed to match. (change file l.4)\n@y\n   "},
+      {"a\nb\n", "@x\nb\n@y\nB\n@z\n@x\nzz\n@y\n@z\n",
+       "\n! Change file entry did not match. (change file l.7)\nzz\n   "},
+      {"a\n", "@x\na\nb\n@y\n@z\n",
+       "\n! LIT file ended during a change. (l.2)\n\n "
+       "\n! Change file entry did not match. (change file l.3)\nb\n  "},
+  };
+  for (const auto& c : cases) {
+    files.files["m"] = c.master;
+    files.files["c"] = c.change;
+    console.clear();
+    run();
+    EXPECT_EQ(console.text(), c.console) << c.change;
+  }
+}
+
+TEST_F(SingleMerging, QuietInTheFirstPass) {
+  files.files["m"] = "a\n";
+  files.files["c"] = "@z\n@x\nq\n@y\n@z\n";
+  run(true);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(reporter.run_status(), RunStatus::clean);
+}
+
+TEST_F(SingleMerging, WithoutAChangeFile) {
+  files.files["m"] = "a\nb\n";
+  files.files.erase("c");
+  EXPECT_EQ(run(), (V{"a", "b"}));
+  EXPECT_EQ(console.text(), "");
+}
+
+}  // namespace
+}  // namespace lit
