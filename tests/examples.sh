@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs every literate program under the examples folder end to end:
-# extract it with emittor, compile the Pascal file with the Free Pascal
-# compiler in its Turbo Pascal mode, run the program and compare what it
-# prints with the example's expected_output.
+# extract it with emittor, compile the Pascal file with `fpc -Mtp`, run
+# the program and compare what it prints with the example's expected_output.
 #
 # Usage: examples.sh EMITTOR EXAMPLES_DIR [NAME...]
 #
