@@ -14,6 +14,13 @@ ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity)
 void ExtractorNames::reset() {
   NameTable::reset();
   prefix_heads_.fill(0);
+  index_.assign(index_size, 0);
+}
+
+uint32_t ExtractorNames::index_hash(const uint8_t* text, int l) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < l; ++i) h = (h ^ text[i]) * 16777619u;
+  return h ^ (h >> 15);
 }
 
 void ExtractorNames::remove_from_prefix_chain(NameRef p, int hp) {
@@ -57,15 +64,16 @@ void ExtractorNames::check_conflict(const uint8_t* key, int key_len, int hp) {
 }
 
 NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, int double_count) {
-  int h = hash(text, l);
-  NameRef p = hash_heads[h];
-  while (p != 0 && !equals(p, text, l)) p = name_link[p];
+  // Names are found through an open-addressing index rather than by
+  // walking the 353 hash chains: in the extractor every text has exactly one
+  // entry, so which chain holds it is never seen.
+  uint32_t slot = index_hash(text, l) & (index_size - 1);
+  NameRef p;
+  while ((p = index_[slot]) != 0 && !equals(p, text, l)) slot = (slot + 1) & (index_size - 1);
   bool is_new = p == 0;
   int key_len = std::min(l, conflict_length);
   if (is_new) {
     p = static_cast<NameRef>(name_count);
-    name_link[p] = hash_heads[h];
-    hash_heads[h] = p;
   } else if (kind == kind_ordinary) {
     return p;
   } else if (name_kind[p] == kind_ordinary) {
@@ -87,6 +95,7 @@ NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, i
     prefix_heads_[hp] = p;
   }
   store_new_entry(text, l);
+  index_[slot] = p;
   if (!is_string) {
     name_kind[p] = kind;
     return p;

@@ -2,6 +2,8 @@
 // The extractor's view of the name table: kinds of names, the check that
 // ordinary identifiers differ in their first 25 characters, redefinition
 // messages, and the numbering of preprocessed strings.
+#include <vector>
+
 #include "common/name_table.h"
 
 namespace lit {
@@ -41,7 +43,12 @@ class ExtractorNames : public NameTable {
   void check_conflict(const uint8_t* key, int key_len, int hp);
   void remove_from_prefix_chain(NameRef p, int hp);
 
+  // Four times the largest number of entries, so probes stay short.
+  static constexpr uint32_t index_size = 1u << 15;
+  static uint32_t index_hash(const uint8_t* text, int l);
+
   StringNumbering* strings_ = nullptr;
+  std::vector<uint16_t> index_;
   std::array<uint16_t, chain_count> prefix_heads_{};
 };
 

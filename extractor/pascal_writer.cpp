@@ -162,7 +162,8 @@ void PascalWriter::emit_item(ItemKind kind, int v) {
   if (kind == item_symbol) {
     append(static_cast<uint8_t>(v));
   } else {
-    for (int i = 1; i <= v; ++i) append(contribution_[static_cast<size_t>(i)]);
+    std::memcpy(pas_line_.data() + pas_len_, contribution_.data() + 1, static_cast<size_t>(v));
+    pas_len_ += v;
   }
   flush_if_long();
   if (kind == item_symbol && (v == ';' || v == '}')) {
