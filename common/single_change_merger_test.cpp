@@ -88,6 +88,21 @@ TEST_F(SingleMerging, DiagnosticsCarryNoFileNumber) {
   }
 }
 
+TEST_F(SingleMerging, ChangeFileEndingEarly) {
+  // Ending before @y switches the change off again: the line the failed read
+  // left (empty) is delivered and no second message follows.
+  files.files["m"] = "a\nb\n";
+  files.files["c"] = "@x\na\n";
+  EXPECT_EQ(run(), (V{"", "b"}));
+  EXPECT_EQ(console.text(), "\n! Change file ended before @y. (change file l.3)\n\n ");
+
+  console.clear();
+  files.files["m"] = "a\n";
+  files.files["c"] = "@x\na\n@y\nA\n";
+  EXPECT_EQ(run(), (V{"A [change l.4]"}));
+  EXPECT_EQ(console.text(), "\n! Change file ended without @z. (change file l.5)\n\n ");
+}
+
 TEST_F(SingleMerging, QuietInTheFirstPass) {
   files.files["m"] = "a\n";
   files.files["c"] = "@z\n@x\nq\n@y\n@z\n";
