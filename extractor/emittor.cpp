@@ -194,7 +194,11 @@ void Emittor::open_input_files() {
   if (s.empty() || s == "*") s = master;
   merger_->change_count = 0;
   for (int n = 2; !s.empty();) {
-    int& top = merger_->change_top[merger_->change_count + 1];
+    // With five change files open every slot is taken, so a further one
+    // stops the run in open_on_stream before its stream is ever used.
+    int next = merger_->change_count + 1;
+    int no_stream = 0;
+    int& top = next <= ChangeMerger::max_change_files ? merger_->change_top[next] : no_stream;
     if (inputs_->open_on_stream(top, s) || inputs_->open_on_stream(top, change_extension(s, "CHG"))) {
       ++merger_->change_count;
     } else {

@@ -33,7 +33,8 @@ NameRef SectionReader::lookup_token_name() {
 }
 
 NameRef SectionReader::lookup_definition_name(NameKind kind) {
-  return names_.lookup_name(kind, definition_name_.data(), definition_length_);
+  return names_.lookup_name(kind, definition_name_.data(), definition_length_,
+                            definition_double_count_);
 }
 
 // Commentary, format definitions and control texts are passed over; a
@@ -86,6 +87,7 @@ void SectionReader::take_definition() {
     return;
   }
   definition_length_ = lexer_.lex_end - lexer_.lex_start;
+  definition_double_count_ = lexer_.double_count;
   std::memcpy(definition_name_.data(), line_.line_buf.data() + lexer_.lex_start,
               static_cast<size_t>(definition_length_));
   t = lexer_.next_token();

@@ -39,6 +39,8 @@ class SectionReader {
   // The name after @d, kept until the sign after it has been read.
   std::array<uint8_t, LineBuffer::max_line_length + 1> definition_name_{};
   int definition_length_ = 0;
+  // A string as definition name is numbered with its own doubled pairs.
+  int definition_double_count_ = 0;
 };
 
 }  // namespace lit
