@@ -222,6 +222,13 @@ std::vector<EncodingCase> make_cases() {
       ok("XOR AL,$FF", "34 FF", "xor al,0xff"),
       ok("XOR WORD PTR [BX],$0100", "81 37 00 01", "xor WORD PTR [bx],0x100"),
       ok("XOR CH,-2", "82 F5 FE", "xor ch,0xfe"),
+      // Negative immediates of word destinations keep the two-byte form.
+      ok("SUB SI,-1", "81 EE FF FF", "sub si,0xffff"),
+      ok("AND WORD PTR [BX+SI],-2", "81 20 FE FF", "and WORD PTR [bx+si],0xfffe"),
+      ok("CMP BYTE PTR [BP],-128", "82 7E 00 80", "cmp BYTE PTR [bp+0x0],0x80"),
+      // A word-sized displacement token makes the displacement a word even
+      // when the sum is small.
+      ok("MOV AX,[BX][300][-298]", "8B 87 02 00", "mov ax,WORD PTR [bx+0x2]"),
       ok("TEST AL,1", "A8 01", "test al,0x1"),
       ok("TEST AX,$8000", "A9 00 80", "test ax,0x8000"),
       ok("TEST BL,1", "F6 C3 01", "test bl,0x1"),

@@ -190,6 +190,10 @@ std::vector<EncodingCase> make_cases() {
       ok("ES: FLD DWORD PTR [BX]", "26 9B D9 07", "fld DWORD PTR es:[bx]"),
       ok("FWAIT ES: FLD DWORD PTR [BX]", "9B 26 D9 07", "fld DWORD PTR es:[bx]"),
       ok("FWAIT/FNINIT", "9B DB E3", "finit"),
+      // A segment prefix between the WAIT and the instruction, also in a
+      // later statement, keeps the WAIT standing for it.
+      ok("FWAIT/ES: FLDZ", "9B 26 D9 EE", ""),
+      ok("LOCK FWAIT FLDZ", "F0 9B D9 EE", ""),
   };
 }
 
