@@ -5,10 +5,6 @@
 
 namespace lit {
 
-namespace {
-char lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c); }
-}  // namespace
-
 ChangeMerger::ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line)
     : inputs_(inputs), reporter_(reporter), line_(line) {}
 
@@ -22,31 +18,17 @@ bool ChangeMerger::read_change(int k) {
   return inputs_.read_line(change_top[k], line_);
 }
 
-// A line of at least two characters that starts with "@" and the given
-// letter in either case.
-bool ChangeMerger::is_control_line(char letter_lower) const {
-  return line_.line_end >= 2 && line_[0] == '@' && lower(line_[1]) == letter_lower;
-}
-
-void ChangeMerger::set_pending(int k) {
-  std::memcpy(pending_line_[k].data(), line_.line_buf.data(), static_cast<size_t>(line_.line_end));
-  pending_length_[k] = line_.line_end;
-}
-
-bool ChangeMerger::lines_differ(int k) const {
-  if (line_.line_end != pending_length_[k]) return true;
-  return std::memcmp(line_.line_buf.data(), pending_line_[k].data(),
-                     static_cast<size_t>(pending_length_[k])) != 0;
-}
+bool ChangeMerger::lines_differ(int k) const { return pending_[k].differs_from(line_); }
 
 void ChangeMerger::prime_change(int k) {
-  pending_length_[k] = 0;
+  pending_[k].length = 0;
   for (;;) {
     if (!read_change(k)) return;
-    if (is_control_line('y') || is_control_line('z')) {
+    char c = control_letter(line_);
+    if (c == 'y' || c == 'z') {
       line_.line_pos = 2;
       reporter_.report_error("! Where is the matching @x?");
-    } else if (is_control_line('x')) {
+    } else if (c == 'x') {
       break;
     }
   }
@@ -56,7 +38,7 @@ void ChangeMerger::prime_change(int k) {
       return;
     }
   } while (line_.line_end == 0);
-  set_pending(k);
+  pending_[k].take(line_);
 }
 
 // Offers the line just read to the waiting change files from number first
@@ -67,8 +49,8 @@ void ChangeMerger::take_candidates(int first) {
   for (int j = first; j <= change_count; ++j) {
     int top = active_changes > 0 ? change_stack[active_changes] : 0;
     if (top != top_before || input_ended) return;
-    if (pending_length_[j] == line_.line_end && pending_length_[j] > 0 &&
-        pending_line_[j][0] == line_[0])
+    const PendingLine& pending = pending_[j];
+    if (pending.length == line_.line_end && pending.length > 0 && pending.text[0] == line_[0])
       try_change(j);
   }
 }
@@ -86,8 +68,7 @@ void ChangeMerger::next_line() {
       if (!read_change(k)) {
         reporter_.report_error("! Change file #" + std::to_string(k) + " ended without @z");
         change_ends = true;
-      } else if (line_.line_end > 1 && line_[0] == '@') {
-        char c = lower(line_[1]);
+      } else if (char c = control_letter(line_); c != 0) {
         if (c == 'x' || c == 'y') {
           line_.line_pos = 2;
           reporter_.report_error("! Where is the matching @z?");
@@ -132,25 +113,22 @@ void ChangeMerger::try_change(int j) {
   for (;;) {
     if (!read_change(j)) {
       reporter_.report_error("! Change file #" + std::to_string(j) + " ended before @y");
-      pending_length_[j] = 0;
+      pending_[j].length = 0;
       return;
     }
-    if (line_.line_end > 1 && line_[0] == '@') {
-      uint8_t& letter = line_[1];
-      if (letter == 'X' || letter == 'Y' || letter == 'Z') letter = static_cast<uint8_t>(letter + 32);
-      if (letter == 'x' || letter == 'z') {
+    MatchLine kind = classify_match_line(line_);
+    if (kind == MatchLine::misplaced) {
+      line_.line_pos = 2;
+      reporter_.report_error("! Where is the matching @y?");
+    } else if (kind == MatchLine::end_of_part) {
+      if (mismatches > 0) {
         line_.line_pos = 2;
-        reporter_.report_error("! Where is the matching @y?");
-      } else if (letter == 'y') {
-        if (mismatches > 0) {
-          line_.line_pos = 2;
-          reporter_.report_error("! Hmm... " + std::to_string(mismatches) +
-                                 " of the preceding lines failed to match");
-        }
-        return;
+        reporter_.report_error("! Hmm... " + std::to_string(mismatches) +
+                               " of the preceding lines failed to match");
       }
+      return;
     }
-    set_pending(j);
+    pending_[j].take(line_);
     // The next line of the source; a change that ends during the match
     // hands its place on the stack to j.
     for (;;) {
@@ -165,11 +143,11 @@ void ChangeMerger::try_change(int j) {
       }
       int s = change_stack[source_level];
       bool s_read = read_change(s);
-      if (s_read && !is_control_line('z')) break;
+      if (s_read && control_letter(line_) != 'z') break;
       if (s_read)
         prime_change(s);
       else
-        pending_length_[s] = 0;
+        pending_[s].length = 0;
       change_stack[source_level] = j;
       active_changes = source_level;
       --source_level;
@@ -180,11 +158,8 @@ void ChangeMerger::try_change(int j) {
 
 void ChangeMerger::report_unmatched_changes() {
   for (int k = 1; k <= change_count; ++k) {
-    if (pending_length_[k] == 0) continue;
-    std::memcpy(line_.line_buf.data(), pending_line_[k].data(), static_cast<size_t>(pending_length_[k]));
-    line_.line_end = pending_length_[k];
-    line_.line_pos = pending_length_[k];
-    line_[line_.line_end] = ' ';
+    if (pending_[k].length == 0) continue;
+    pending_[k].show_in(line_);
     // The location shown is that of change file k.
     int saved_depth = active_changes;
     int saved_top = change_stack[1];

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/change_lines.h"
 #include "common/input_files.h"
 
 namespace lit {
@@ -30,7 +31,7 @@ class ChangeMerger {
 
   bool change_active() const { return active_changes > 0; }
   int innermost_change() const { return change_stack[active_changes]; }
-  int pending_length(int k) const { return pending_length_[k]; }
+  int pending_length(int k) const { return pending_[k].length; }
 
   void next_line();
   void prime_change(int k);
@@ -46,17 +47,14 @@ class ChangeMerger {
  private:
   bool read_master();
   bool read_change(int k);
-  bool is_control_line(char letter_lower) const;
   void take_candidates(int first);
   void deliver();
-  void set_pending(int k);
 
   bool reading_stopped_ = false;
   InputFiles& inputs_;
   Reporter& reporter_;
   LineBuffer& line_;
-  std::array<std::array<uint8_t, LineBuffer::max_line_length>, max_change_files + 1> pending_line_{};
-  std::array<int, max_change_files + 1> pending_length_{};
+  std::array<PendingLine, max_change_files + 1> pending_{};
 };
 
 }  // namespace lit

@@ -6,10 +6,6 @@
 
 namespace lit {
 
-namespace {
-char lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c); }
-}  // namespace
-
 SingleChangeMerger::SingleChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line,
                                        std::function<void()> mark_section_changed)
     : inputs_(inputs),
@@ -29,15 +25,7 @@ bool SingleChangeMerger::read_current() {
   return inputs_.read_line(change_active ? change_top : master_top, line_);
 }
 
-bool SingleChangeMerger::is_control_line(char letter_lower) const {
-  return line_.line_end >= 2 && line_[0] == '@' && lower(line_[1]) == letter_lower;
-}
-
-bool SingleChangeMerger::lines_differ() const {
-  if (line_.line_end != pending_length_) return true;
-  return std::memcmp(line_.line_buf.data(), pending_line_.data(),
-                     static_cast<size_t>(pending_length_)) != 0;
-}
+bool SingleChangeMerger::lines_differ() const { return pending_.differs_from(line_); }
 
 void SingleChangeMerger::start_pass() {
   line_number = 0;
@@ -55,13 +43,14 @@ void SingleChangeMerger::start_pass() {
 }
 
 void SingleChangeMerger::prime_change() {
-  pending_length_ = 0;
+  pending_.length = 0;
   for (;;) {
     if (!read_current()) return;
-    if (is_control_line('y') || is_control_line('z')) {
+    char c = control_letter(line_);
+    if (c == 'y' || c == 'z') {
       line_.line_pos = 2;
       reporter_.report_front_end_error("! Where is the matching @x?");
-    } else if (is_control_line('x')) {
+    } else if (c == 'x') {
       break;
     }
   }
@@ -71,8 +60,7 @@ void SingleChangeMerger::prime_change() {
       return;
     }
   } while (line_.line_end == 0);
-  std::memcpy(pending_line_.data(), line_.line_buf.data(), static_cast<size_t>(line_.line_end));
-  pending_length_ = line_.line_end;
+  pending_.take(line_);
 }
 
 void SingleChangeMerger::next_line() {
@@ -88,8 +76,7 @@ void SingleChangeMerger::next_line() {
       if (!read_current()) {
         reporter_.report_front_end_error("! Change file ended without @z");
         change_ends = true;
-      } else if (line_.line_end > 1 && line_[0] == '@') {
-        char c = lower(line_[1]);
+      } else if (char c = control_letter(line_); c != 0) {
         if (c == 'x' || c == 'y') {
           line_[1] = static_cast<uint8_t>(c);
           line_.line_pos = 2;
@@ -109,7 +96,7 @@ void SingleChangeMerger::next_line() {
       line_.line_end = 0;
       break;
     }
-    if (pending_length_ > 0 && pending_length_ == line_.line_end && pending_line_[0] == line_[0])
+    if (pending_.length > 0 && pending_.length == line_.line_end && pending_.text[0] == line_[0])
       try_change();
     if (input_ended) break;
     if (!change_active) break;
@@ -129,27 +116,23 @@ void SingleChangeMerger::try_change() {
     set_changing(true);
     if (!read_current()) {
       reporter_.report_front_end_error("! Change file ended before @y");
-      pending_length_ = 0;
+      pending_.length = 0;
       set_changing(false);
       return;
     }
-    if (line_.line_end > 1 && line_[0] == '@') {
-      uint8_t& letter = line_[1];
-      if (letter == 'X' || letter == 'Y' || letter == 'Z') letter = static_cast<uint8_t>(letter + 32);
-      if (letter == 'x' || letter == 'z') {
+    MatchLine kind = classify_match_line(line_);
+    if (kind == MatchLine::misplaced) {
+      line_.line_pos = 2;
+      reporter_.report_front_end_error("! Where is the matching @y?");
+    } else if (kind == MatchLine::end_of_part) {
+      if (mismatches > 0) {
         line_.line_pos = 2;
-        reporter_.report_front_end_error("! Where is the matching @y?");
-      } else if (letter == 'y') {
-        if (mismatches > 0) {
-          line_.line_pos = 2;
-          reporter_.report_front_end_error("! Hmm... " + std::to_string(mismatches) +
-                                           " of the preceding lines failed to match");
-        }
-        return;
+        reporter_.report_front_end_error("! Hmm... " + std::to_string(mismatches) +
+                                         " of the preceding lines failed to match");
       }
+      return;
     }
-    std::memcpy(pending_line_.data(), line_.line_buf.data(), static_cast<size_t>(line_.line_end));
-    pending_length_ = line_.line_end;
+    pending_.take(line_);
     set_changing(false);
     if (!read_current()) {
       reporter_.report_front_end_error("! LIT file ended during a change");
@@ -162,11 +145,8 @@ void SingleChangeMerger::try_change() {
 }
 
 void SingleChangeMerger::report_unmatched_changes() {
-  if (pending_length_ == 0) return;
-  std::memcpy(line_.line_buf.data(), pending_line_.data(), static_cast<size_t>(pending_length_));
-  line_.line_end = pending_length_;
-  line_.line_pos = pending_length_;
-  line_[line_.line_end] = ' ';
+  if (pending_.length == 0) return;
+  pending_.show_in(line_);
   set_changing(true);
   reporter_.report_front_end_error("! Change file entry did not match");
 }

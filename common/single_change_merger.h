@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/change_lines.h"
 #include "common/input_files.h"
 
 namespace lit {
@@ -26,7 +27,7 @@ class SingleChangeMerger {
   bool change_active = false;
   bool input_ended = false;
 
-  int pending_length() const { return pending_length_; }
+  int pending_length() const { return pending_.length; }
 
   // The start of each pass: counters, flags and the line, then the priming.
   void start_pass();
@@ -41,7 +42,6 @@ class SingleChangeMerger {
  private:
   void set_changing(bool on);
   bool read_current();
-  bool is_control_line(char letter_lower) const;
   void deliver();
 
   bool reading_stopped_ = false;
@@ -49,8 +49,7 @@ class SingleChangeMerger {
   Reporter& reporter_;
   LineBuffer& line_;
   std::function<void()> mark_section_changed_;
-  std::array<uint8_t, LineBuffer::max_line_length> pending_line_{};
-  int pending_length_ = 0;
+  PendingLine pending_;
 };
 
 }  // namespace lit
