@@ -160,7 +160,8 @@ class Generator {
         int high = value >> 8;
         int low = value & 0xFF;
         if (high == 0 && printable(low)) return std::string("'") + char(low) + "'";
-        if (printable(high) && printable(low)) return std::string("'") + char(high) + char(low) + "'";
+        if (printable(high) && printable(low))
+          return std::string("'") + char(high) + char(low) + "'";
         return "(" + std::to_string(value) + ")";
       }
     }
@@ -189,8 +190,15 @@ class Generator {
   // Every register combination with no, byte and word displacements, in
   // the different ways of writing them.
   Memory memory(const std::string& segment = "") {
-    static const std::array<std::vector<std::string>, 9> sets = {{
-        {}, {"BX"}, {"SI"}, {"DI"}, {"BP"}, {"BX", "SI"}, {"BX", "DI"}, {"BP", "SI"}, {"BP", "DI"}}};
+    static const std::array<std::vector<std::string>, 9> sets = {{{},
+                                                                  {"BX"},
+                                                                  {"SI"},
+                                                                  {"DI"},
+                                                                  {"BP"},
+                                                                  {"BX", "SI"},
+                                                                  {"BX", "DI"},
+                                                                  {"BP", "SI"},
+                                                                  {"BP", "DI"}}};
     const std::vector<std::string> regs = pick(sets);
     Memory m;
     std::string prefix = segment.empty() ? "" : lower(segment) + ":";
@@ -260,9 +268,7 @@ class Generator {
   }
 
   static std::string size_name(int width) { return width == 1 ? "WORD" : "BYTE"; }
-  std::string size_word(const std::string& size) {
-    return coin() ? size + " PTR " : size + " ";
-  }
+  std::string size_word(const std::string& size) { return coin() ? size + " PTR " : size + " "; }
 
   // An optional segment override; returns the prefix text and sets the
   // name shown on the memory operand.
@@ -385,8 +391,8 @@ class Generator {
         std::string lock;
         if (!push_pop && coin(5)) lock = "LOCK ";
         if (push_pop) {
-          static const std::array<const char*, 6> sizes = {"", "WORD PTR ", "BYTE ",
-                                                           "DWORD PTR ", "QWORD ", "TBYTE PTR "};
+          static const std::array<const char*, 6> sizes = {"",           "WORD PTR ", "BYTE ",
+                                                           "DWORD PTR ", "QWORD ",    "TBYTE PTR "};
           return {prefix + word + " " + pick(sizes) + m.text,
                   {shown_word + " WORD PTR " + m.shown}};
         }
@@ -399,8 +405,8 @@ class Generator {
   }
 
   Sample mov_group() {
-    static const std::array<const char*, 14> words = {"MOV", "ADC", "ADD", "AND",  "CMP",
-                                                      "OR",  "SBB", "SUB", "XOR",  "TEST",
+    static const std::array<const char*, 14> words = {"MOV",  "ADC", "ADD", "AND", "CMP",
+                                                      "OR",   "SBB", "SUB", "XOR", "TEST",
                                                       "XCHG", "LDS", "LES", "LEA"};
     const int n = below(14);
     const std::string word = words[static_cast<std::size_t>(n)];
@@ -431,7 +437,8 @@ class Generator {
         if (xchg) return register_memory(word, op, width, reg1, c);
         uint16_t value = width ? word_value() : byte_value();
         unsigned shown_value = width ? value : (value & 0xFF);
-        Sample s{word + " " + reg1 + c + number(value), {op + " " + shown1 + "," + hex(shown_value)}};
+        Sample s{word + " " + reg1 + c + number(value),
+                 {op + " " + shown1 + "," + hex(shown_value)}};
         const bool short_form = mov || r1 == 0;
         s.length = (short_form ? 1 : 2) + (width ? 2 : 1);
         if (!short_form) s.opcode = immediate_opcode(n, width, value);
@@ -485,9 +492,8 @@ class Generator {
     Memory m = memory(segment);
     const std::string shown1 = lower(reg1);
     const std::string size = size_name(width);
-    std::string size_text = (coin(3) && word != "LEA" && word != "LDS" && word != "LES")
-                                ? size_word(size)
-                                : "";
+    std::string size_text =
+        (coin(3) && word != "LEA" && word != "LDS" && word != "LES") ? size_word(size) : "";
     const bool xchg = word == "XCHG";
     // XCHG and TEST also take the memory operand first.
     if ((xchg || word == "TEST" || word == "MOV" || coin(3)) && coin() && word != "LEA" &&
@@ -528,20 +534,20 @@ class Generator {
     unsigned shown_value = width ? value : (value & 0xFF);
     std::string lock = (n != 0 && n != 9 && coin(6)) ? "LOCK " : "";
     // The size word may also stand before the immediate.
-    std::string text = coin(4) ? lock + prefix + word + " " + m.text + comma() + size_word(size) +
-                                     number(value)
-                               : lock + prefix + word + " " + size_word(size) + m.text + comma() +
-                                     number(value);
-    Sample s{text, {(lock.empty() ? "" : "lock ") + op + " " + size + " PTR " + m.shown + "," +
-                    hex(shown_value)}};
+    std::string text =
+        coin(4) ? lock + prefix + word + " " + m.text + comma() + size_word(size) + number(value)
+                : lock + prefix + word + " " + size_word(size) + m.text + comma() + number(value);
+    Sample s{text,
+             {(lock.empty() ? "" : "lock ") + op + " " + size + " PTR " + m.shown + "," +
+              hex(shown_value)}};
     s.length = (lock.empty() ? 0 : 1) + (segment.empty() ? 0 : 1) + 1 + m.bytes + (width ? 2 : 1);
     s.opcode = immediate_opcode(n, width, value);
     return s;
   }
 
   std::string label() {
-    static const std::array<const char*, 7> names = {"L", "L1", "AGAIN", "@@1", "NEXT", "X9",
-                                                     "DONE"};
+    static const std::array<const char*, 7> names = {"L",    "L1", "AGAIN", "@@1",
+                                                     "NEXT", "X9", "DONE"};
     return pick(names);
   }
 
@@ -561,15 +567,15 @@ class Generator {
       const char* shown;
     };
     static const std::array<Word, 35> words = {
-        {{"JO", "jo"},     {"JNO", "jno"},     {"JB", "jb"},       {"JNAE", "jb"},
-         {"JNB", "jae"},   {"JAE", "jae"},     {"JE", "je"},       {"JZ", "je"},
-         {"JNE", "jne"},   {"JNZ", "jne"},     {"JBE", "jbe"},     {"JNA", "jbe"},
-         {"JNBE", "ja"},   {"JA", "ja"},       {"LOOPN", "loopne"}, {"LOOPZ", "loope"},
-         {"LOOPE", "loope"}, {"LOOP", "loop"}, {"JCXZ", "jcxz"},   {"JS", "js"},
-         {"JNS", "jns"},   {"JP", "jp"},       {"JPE", "jp"},      {"JNP", "jnp"},
-         {"JPO", "jnp"},   {"JL", "jl"},       {"JNGE", "jl"},     {"JNL", "jge"},
-         {"JGE", "jge"},   {"JLE", "jle"},     {"JNG", "jle"},     {"JNLE", "jg"},
-         {"JG", "jg"},     {"JC", "jb"},       {"JNC", "jae"}}};
+        {{"JO", "jo"},       {"JNO", "jno"},   {"JB", "jb"},        {"JNAE", "jb"},
+         {"JNB", "jae"},     {"JAE", "jae"},   {"JE", "je"},        {"JZ", "je"},
+         {"JNE", "jne"},     {"JNZ", "jne"},   {"JBE", "jbe"},      {"JNA", "jbe"},
+         {"JNBE", "ja"},     {"JA", "ja"},     {"LOOPN", "loopne"}, {"LOOPZ", "loope"},
+         {"LOOPE", "loope"}, {"LOOP", "loop"}, {"JCXZ", "jcxz"},    {"JS", "js"},
+         {"JNS", "jns"},     {"JP", "jp"},     {"JPE", "jp"},       {"JNP", "jnp"},
+         {"JPO", "jnp"},     {"JL", "jl"},     {"JNGE", "jl"},      {"JNL", "jge"},
+         {"JGE", "jge"},     {"JLE", "jle"},   {"JNG", "jle"},      {"JNLE", "jg"},
+         {"JG", "jg"},       {"JC", "jb"},     {"JNC", "jae"}}};
     const Word& w = pick(words);
     const std::string l = label();
     Sample s;
@@ -596,9 +602,9 @@ class Generator {
       case 0: {  // far direct
         uint16_t segment = word_value();
         uint16_t offset = word_value();
-        return {word + (coin() ? " FAR " : " ") + number(segment, false) + ":" +
-                    number(offset, false),
-                {op + " " + hex(segment) + ":" + hex(offset)}};
+        return {
+            word + (coin() ? " FAR " : " ") + number(segment, false) + ":" + number(offset, false),
+            {op + " " + hex(segment) + ":" + hex(offset)}};
       }
       case 1: {  // register
         const std::string r = pick(word_registers);
@@ -665,8 +671,7 @@ class Generator {
         if (!call && coin()) {
           uint16_t value = byte_value();
           int d = static_cast<int8_t>(value & 0xFF);
-          return {"JMP SHORT " + number(value),
-                  {"jmp {" + std::to_string((2 + d) & 0xFFFF) + "}"}};
+          return {"JMP SHORT " + number(value), {"jmp {" + std::to_string((2 + d) & 0xFFFF) + "}"}};
         }
         uint16_t value = static_cast<uint16_t>(between(256, 65407));
         return {word + (coin() ? " NEAR " : " ") + number(value),
@@ -768,7 +773,7 @@ class Generator {
     };
     switch (family) {
       case 0: {  // FADD group
-        static const std::array<const char*, 8> words = {"FADD", "FMUL", "FCOM", "FCOMP",
+        static const std::array<const char*, 8> words = {"FADD", "FMUL",  "FCOM", "FCOMP",
                                                          "FSUB", "FSUBR", "FDIV", "FDIVR"};
         const int n = below(8);
         const std::string word = words[static_cast<std::size_t>(n)];
@@ -788,7 +793,7 @@ class Generator {
         return {text, {op + " " + (dest_is_st ? "st," + st : st + ",st")}};
       }
       case 1: {  // FIADD group
-        static const std::array<const char*, 8> words = {"FIADD", "FIMUL", "FICOM", "FICOMP",
+        static const std::array<const char*, 8> words = {"FIADD", "FIMUL",  "FICOM", "FICOMP",
                                                          "FISUB", "FISUBR", "FIDIV", "FIDIVR"};
         const std::string word = pick(words);
         Memory m = memory(segment);
@@ -834,8 +839,8 @@ class Generator {
                                                     {"FNSTSW", "fstsw", "WORD PTR ", false}}};
         const Word& w = pick(words);
         Memory m = memory(segment);
-        static const std::array<const char*, 6> sizes = {"",         "BYTE PTR ", "WORD PTR ",
-                                                         "DWORD ",   "QWORD PTR ", "TBYTE PTR "};
+        static const std::array<const char*, 6> sizes = {"",       "BYTE PTR ",  "WORD PTR ",
+                                                         "DWORD ", "QWORD PTR ", "TBYTE PTR "};
         std::string shown = w.shown;
         // Without WAIT of its own or written before it, a no-wait form is
         // shown with its "n".
@@ -867,11 +872,11 @@ class Generator {
       }
       default: {  // no-operand group
         static const std::array<const char*, 33> words = {
-            "FNOP",    "FCHS",    "FABS",    "FTST",   "FXAM",   "FLD1",   "FLDL2T",
-            "FLDL2E",  "FLDPI",   "FLDLG2",  "FLDLN2", "FLDZ",   "F2XM1",  "FYL2X",
-            "FPTAN",   "FPATAN",  "FXTRACT", "FDECSTP", "FINCSTP", "FPREM", "FYL2XP1",
-            "FSQRT",   "FRNDINT", "FSCALE",  "FENI",   "FDISI",  "FCLEX",  "FINIT",
-            "FCOMPP",  "FNCLEX",  "FNDISI",  "FNENI",  "FNINIT"};
+            "FNOP",   "FCHS",    "FABS",    "FTST",    "FXAM",    "FLD1",  "FLDL2T",
+            "FLDL2E", "FLDPI",   "FLDLG2",  "FLDLN2",  "FLDZ",    "F2XM1", "FYL2X",
+            "FPTAN",  "FPATAN",  "FXTRACT", "FDECSTP", "FINCSTP", "FPREM", "FYL2XP1",
+            "FSQRT",  "FRNDINT", "FSCALE",  "FENI",    "FDISI",   "FCLEX", "FINIT",
+            "FCOMPP", "FNCLEX",  "FNDISI",  "FNENI",   "FNINIT"};
         const int n = below(33);
         std::string word = words[static_cast<std::size_t>(n)];
         std::string shown = lower(word);
@@ -1031,8 +1036,8 @@ TEST(Differential, GeneratedStatementsAgreeWithTheDisassembler) {
       // The statement's last instruction must end with its bytes.
       if (listing.find(p.base + p.length) == listing.end()) aligned = false;
       if (p.sample->length >= 0 && static_cast<unsigned>(p.sample->length) != p.length) {
-        got += " (" + std::to_string(p.length) + " bytes, not " +
-               std::to_string(p.sample->length) + ")";
+        got += " (" + std::to_string(p.length) + " bytes, not " + std::to_string(p.sample->length) +
+               ")";
       }
       if (p.sample->opcode >= 0 && p.opcode != p.sample->opcode) {
         got += " (opcode " + hex(static_cast<unsigned>(p.opcode)) + ", not " +
@@ -1040,9 +1045,9 @@ TEST(Differential, GeneratedStatementsAgreeWithTheDisassembler) {
       }
       ++compared;
       if (!aligned || got != expected) {
-        failures.push_back("\"" + p.sample->text + "\" -> " + p.object_code + "\n    shown:    " +
-                           got + (aligned ? "" : " (instruction boundaries differ)") +
-                           "\n    expected: " + expected);
+        failures.push_back(
+            "\"" + p.sample->text + "\" -> " + p.object_code + "\n    shown:    " + got +
+            (aligned ? "" : " (instruction boundaries differ)") + "\n    expected: " + expected);
       }
     }
   }

@@ -18,7 +18,9 @@ bool ChangeMerger::read_change(int k) {
   return inputs_.read_line(change_top[k], line_);
 }
 
-bool ChangeMerger::lines_differ(int k) const { return pending_[k].differs_from(line_); }
+bool ChangeMerger::lines_differ(int k) const {
+  return pending_[k].differs_from(line_);
+}
 
 void ChangeMerger::prime_change(int k) {
   pending_[k].length = 0;
@@ -176,7 +178,8 @@ void ChangeMerger::show_input_location(Console& console) const {
     console.write(". (l." + std::to_string(line_number) + ")");
   } else {
     int k = change_stack[active_changes];
-    console.write(". (change file #" + std::to_string(k) + " l." + std::to_string(change_line_no[k]) + ")");
+    console.write(". (change file #" + std::to_string(k) + " l." +
+                  std::to_string(change_line_no[k]) + ")");
   }
   console.line_break();
   show_split_line(console, line_);

@@ -18,6 +18,8 @@ constexpr std::array<uint8_t, 256> make_char_table() {
 
 inline constexpr std::array<uint8_t, 256> char_table = make_char_table();
 
-inline char printable(uint8_t c) { return static_cast<char>(char_table[c]); }
+inline char printable(uint8_t c) {
+  return static_cast<char>(char_table[c]);
+}
 
 }  // namespace lit

@@ -10,9 +10,15 @@ TEST(ChangeExtension, ReplacesOrAppends) {
     const char* name;
     const char* want;
   } cases[] = {
-      {"prog.lit", "prog.PAS"},   {"prog", "prog.PAS"},         {"..\\prog", "..\\prog.PAS"},
-      {"prog.", "prog.PAS"},      {"", ".PAS"},                 {"a.b\\prog", "a.b\\prog.PAS"},
-      {"a.b\\p.x.y", "a.b\\p.x.PAS"}, {"dir/x.lit", "dir/x.PAS"}, {"..\\a", "..\\a.PAS"},
+      {"prog.lit", "prog.PAS"},
+      {"prog", "prog.PAS"},
+      {"..\\prog", "..\\prog.PAS"},
+      {"prog.", "prog.PAS"},
+      {"", ".PAS"},
+      {"a.b\\prog", "a.b\\prog.PAS"},
+      {"a.b\\p.x.y", "a.b\\p.x.PAS"},
+      {"dir/x.lit", "dir/x.PAS"},
+      {"..\\a", "..\\a.PAS"},
   };
   for (const auto& c : cases) EXPECT_EQ(change_extension(c.name, "PAS"), c.want) << c.name;
 }

@@ -13,7 +13,9 @@ namespace lit {
 namespace {
 constexpr int end_of_file_byte = 26;
 
-inline bool is_line_stop(uint8_t c) { return c == 13 || c == 10 || c == end_of_file_byte; }
+inline bool is_line_stop(uint8_t c) {
+  return c == 13 || c == 10 || c == end_of_file_byte;
+}
 
 // The position of the first carriage return, line feed or byte 26 in
 // p[0..n), or n; sixteen bytes at a time where the machine allows. Sets
@@ -21,7 +23,8 @@ inline bool is_line_stop(uint8_t c) { return c == 13 || c == 10 || c == end_of_f
 size_t scan_line(const uint8_t* p, size_t n, bool& needs_translation) {
   size_t i = 0;
 #ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), eof = _mm_set1_epi8(end_of_file_byte);
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
+                eof = _mm_set1_epi8(end_of_file_byte);
   const __m128i low = _mm_set1_epi8(32), high = _mm_set1_epi8(126);
   for (; i + 16 <= n; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));

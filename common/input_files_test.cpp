@@ -39,13 +39,13 @@ TEST_F(Lines, LineEnds) {
       {"a\r\n\r\n", {"a", ""}},
       {"a\n\rb", {"a", "", "b"}},
       {"", {}},
-      {"x\x1ay\nz", {"x"}},           // byte 26 ends the file, also inside a line
+      {"x\x1ay\nz", {"x"}},  // byte 26 ends the file, also inside a line
       {"x\n\x1a\ny", {"x"}},
-      {"ab  \t  \n", {"ab  \t"}},     // blanks trimmed, the tab stays
+      {"ab  \t  \n", {"ab  \t"}},  // blanks trimmed, the tab stays
       {"    \n", {""}},
       {std::string("a\x01\x7f\xff", 4), {"a   "}},
       {"@i\n", {"@i"}},
-      {"@i \n", {"@i"}},              // three characters: not an include line
+      {"@i \n", {"@i"}},  // three characters: not an include line
       {"@I x\n", {"@I x"}},
   };
   for (const auto& c : cases) {

@@ -26,7 +26,6 @@ void NameTable::reset() {
   name_meaning[0] = 0;
 }
 
-
 int NameTable::hash(const uint8_t* text, int l) {
   // h stays below 353, so 2h + c is below 3 x 353 and two subtractions reduce it.
   int h = 0;
@@ -57,9 +56,9 @@ void NameTable::store_new_entry(const uint8_t* text, int l) {
   int b = name_count % ww;
   if (bank_fill[b] + l > bank_capacity_) reporter_.report_overflow("byte memory");
   check_name_capacity();
-  std::memcpy(byte_mem.data() + static_cast<size_t>(b) * static_cast<size_t>(bank_capacity_) +
-                  bank_fill[b],
-              text, static_cast<size_t>(l));
+  std::memcpy(
+      byte_mem.data() + static_cast<size_t>(b) * static_cast<size_t>(bank_capacity_) + bank_fill[b],
+      text, static_cast<size_t>(l));
   bank_fill[b] += l;
   name_start[name_count + ww] = static_cast<uint16_t>(bank_fill[b]);
   ++name_count;

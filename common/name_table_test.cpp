@@ -8,7 +8,9 @@
 namespace lit {
 namespace {
 
-const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytes(const std::string& s) {
+  return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 std::string numbered(const char* stem, int i) {
   std::string s = stem;
@@ -18,7 +20,9 @@ std::string numbered(const char* stem, int i) {
 
 class ExtractorNameTable : public ::testing::Test {
  protected:
-  NameRef look(NameKind k, const std::string& s) { return names.lookup_name(k, bytes(s), static_cast<int>(s.size())); }
+  NameRef look(NameKind k, const std::string& s) {
+    return names.lookup_name(k, bytes(s), static_cast<int>(s.size()));
+  }
   std::string text_of(NameRef p) {
     CapturedConsole c;
     names.print_name(c, p);

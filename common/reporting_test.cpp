@@ -22,9 +22,9 @@ TEST(ShowSplitLine, SplitsAtTheScanPosition) {
     const char* want;
   } cases[] = {
       {"abc def", 4, "abc \n    def "},
-      {"abc", 10, "abc\n    "},       // past the end: everything on the first line
-      {"\tx y", 2, " x\n   y "},        // a tab before the split shows as one blank
-      {"a\tb", 1, "a\n \tb "},         // after the split it stays a tab
+      {"abc", 10, "abc\n    "},   // past the end: everything on the first line
+      {"\tx y", 2, " x\n   y "},  // a tab before the split shows as one blank
+      {"a\tb", 1, "a\n \tb "},    // after the split it stays a tab
       {"", 0, "\n "},
   };
   for (const auto& c : cases) {
@@ -59,7 +59,8 @@ TEST(Reporter, StatusOnlyRises) {
   r.mark_warning();
   EXPECT_EQ(r.run_status(), RunStatus::error);
   EXPECT_EQ(con.text(), "\n! Bad<loc>");
-  EXPECT_STREQ(outcome_message(r.run_status()), "(Pardon me, but I think I spotted something wrong.)");
+  EXPECT_STREQ(outcome_message(r.run_status()),
+               "(Pardon me, but I think I spotted something wrong.)");
 }
 
 TEST(Reporter, OverflowAndConfusionAreFatal) {

@@ -25,7 +25,9 @@ bool SingleChangeMerger::read_current() {
   return inputs_.read_line(change_active ? change_top : master_top, line_);
 }
 
-bool SingleChangeMerger::lines_differ() const { return pending_.differs_from(line_); }
+bool SingleChangeMerger::lines_differ() const {
+  return pending_.differs_from(line_);
+}
 
 void SingleChangeMerger::start_pass() {
   line_number = 0;
@@ -152,7 +154,8 @@ void SingleChangeMerger::report_unmatched_changes() {
 }
 
 void SingleChangeMerger::show_location(Console& console) const {
-  console.write(std::string(change_active ? ". (change file l." : ". (l.") + std::to_string(line_number) + ")");
+  console.write(std::string(change_active ? ". (change file l." : ". (l.") +
+                std::to_string(line_number) + ")");
   console.line_break();
   show_split_line(console, line_, true);
 }

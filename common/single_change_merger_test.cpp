@@ -28,7 +28,8 @@ class SingleMerging : public ::testing::Test {
       if (merger.input_ended) break;
       out.emplace_back(reinterpret_cast<const char*>(line.line_buf.data()),
                        static_cast<size_t>(line.line_end));
-      if (merger.change_active) out.back() += " [change l." + std::to_string(merger.line_number) + "]";
+      if (merger.change_active)
+        out.back() += " [change l." + std::to_string(merger.line_number) + "]";
     }
     merger.report_unmatched_changes();
     return out;

@@ -23,7 +23,8 @@ class Emittor::Location final : public LocationDisplay {
     console.line_break();
     if (e_.writer_) {
       std::string s;
-      for (int i = 0; i < e_.writer_->pas_len(); ++i) s.push_back(printable(e_.writer_->pas_line()[i]));
+      for (int i = 0; i < e_.writer_->pas_len(); ++i)
+        s.push_back(printable(e_.writer_->pas_line()[i]));
       console.write(s);
     }
     console.write("... ");
@@ -92,10 +93,10 @@ void Emittor::main_routine() {
 }
 
 void Emittor::usage_stop() {
-  for (const char* text : {emittor_banner,
-                           "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
-                           "Options: /d optimize DIV", "         /m optimize MOD",
-                           "         /c include comments in inlines", ""}) {
+  for (const char* text :
+       {emittor_banner, "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
+        "Options: /d optimize DIV", "         /m optimize MOD",
+        "         /c include comments in inlines", ""}) {
     console_.write(text);
     console_.line_break();
   }
@@ -199,7 +200,8 @@ void Emittor::open_input_files() {
     int next = merger_->change_count + 1;
     int no_stream = 0;
     int& top = next <= ChangeMerger::max_change_files ? merger_->change_top[next] : no_stream;
-    if (inputs_->open_on_stream(top, s) || inputs_->open_on_stream(top, change_extension(s, "CHG"))) {
+    if (inputs_->open_on_stream(top, s) ||
+        inputs_->open_on_stream(top, change_extension(s, "CHG"))) {
       ++merger_->change_count;
     } else {
       console_.write("CHG file " + s + " not found.");

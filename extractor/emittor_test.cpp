@@ -68,7 +68,8 @@ TEST(EmittorStartUp, SmallMemoryGivesFewerSlotsAndSmallerBanks) {
   files.files["b"] = "@i c\n";
   files.files["c"] = "";
   RunResult r = run(files, memory, {"p.lit", "p.ch"});
-  EXPECT_EQ(r.console, "This is EMITTOR, Version 4/ZR33 1.1\n\n@i c: no more than 3 open files." + fatal);
+  EXPECT_EQ(r.console,
+            "This is EMITTOR, Version 4/ZR33 1.1\n\n@i c: no more than 3 open files." + fatal);
   EXPECT_EQ(r.exit_code, 3);
 
   // Entries 1, 17, 33 and 49 share bank 1, which now holds 1000 characters:
@@ -82,7 +83,8 @@ TEST(EmittorStartUp, SmallMemoryGivesFewerSlotsAndSmallerBanks) {
   }
   files.files["p.lit"] = source;
   r = run(files, memory, {"p.lit", "p.ch"});
-  EXPECT_EQ(r.console.find("! Sorry"), r.console.find("! Sorry, byte memory capacity exceeded. (l.67)"))
+  EXPECT_EQ(r.console.find("! Sorry"),
+            r.console.find("! Sorry, byte memory capacity exceeded. (l.67)"))
       << r.console;
   EXPECT_NE(r.console.find("! Sorry"), std::string::npos);
   EXPECT_EQ(r.exit_code, 3);
@@ -94,8 +96,13 @@ TEST(EmittorOutput, OutputThatDoesNotFitIsAnInternalError) {
   files.max_file_size = 1 << 16;
   std::string source = "@ x\n";
   for (int i = 0; i < 40; ++i)
-    source.append("@d m").append(std::to_string(i)).append("==m").append(std::to_string(i + 1))
-        .append(" m").append(std::to_string(i + 1)).append("\n");
+    source.append("@d m")
+        .append(std::to_string(i))
+        .append("==m")
+        .append(std::to_string(i + 1))
+        .append(" m")
+        .append(std::to_string(i + 1))
+        .append("\n");
   source += "@d m40==word\n@p m0\n";
   files.files["p.lit"] = source;
   AmpleMemory memory;

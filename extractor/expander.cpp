@@ -50,8 +50,7 @@ bool Expander::take_argument(NameRef n) {
   uint16_t kind = names_.name_kind[n];
   uint8_t open = kind == kind_parametric ? '(' : '[';
   uint8_t close = kind == kind_parametric ? ')' : ']';
-  if (expansion_depth_ == 0 ||
-      tokens_.byte_at(current_.text % zz, current_.read_pos) != open) {
+  if (expansion_depth_ == 0 || tokens_.byte_at(current_.text % zz, current_.read_pos) != open) {
     Console& con = reporter_.console();
     con.line_break();
     con.write(expansion_depth_ != 0 && kind == kind_array_parametric
@@ -103,7 +102,8 @@ bool Expander::take_argument(NameRef n) {
   names_.name_start[p + NameTable::ww] = static_cast<uint16_t>(names_.bank_fill[p % NameTable::ww]);
   ++names_.name_count;
   if (tokens_.text_count > max_texts) reporter_.report_overflow("text");
-  tokens_.text_start[tokens_.text_count + zz] = static_cast<uint16_t>(tokens_.tok_fill[tokens_.fill_bank]);
+  tokens_.text_start[tokens_.text_count + zz] =
+      static_cast<uint16_t>(tokens_.tok_fill[tokens_.fill_bank]);
   tokens_.text_next[tokens_.text_count] = 0;
   ++tokens_.text_count;
   tokens_.fill_bank = tokens_.text_count % zz;

@@ -37,9 +37,7 @@ class Expander {
   void leave_level();
   bool take_argument(NameRef n);
   void set_text(uint16_t t);
-  uint8_t read_byte() {
-    return tokens_.byte_at(current_.text % zz, current_.read_pos++);
-  }
+  uint8_t read_byte() { return tokens_.byte_at(current_.text % zz, current_.read_pos++); }
 
   Reporter& reporter_;
   ExtractorNames& names_;

@@ -1,9 +1,9 @@
 #include "extractor/expander.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "extractor/pascal_writer.h"
 #include "extractor/phase_two_texts.h"
@@ -27,8 +27,10 @@ class ExpanderTest : public ::testing::Test {
     for (int c = expander.next_output_token(); c != 0; c = expander.next_output_token()) {
       if (c == x_identifier) {
         NameRef p = static_cast<NameRef>(expander.output_value);
-        out += "`" + std::string(reinterpret_cast<const char*>(names.chars(p)),
-                                 static_cast<size_t>(names.length(p))) + "`";
+        out += "`" +
+               std::string(reinterpret_cast<const char*>(names.chars(p)),
+                           static_cast<size_t>(names.length(p))) +
+               "`";
       } else if (c == x_number) {
         out += "[" + std::to_string(expander.output_value) + "]";
       } else if (c == x_section_mark) {

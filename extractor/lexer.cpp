@@ -9,9 +9,15 @@
 namespace lit {
 
 namespace {
-bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(uint8_t c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
+bool is_letter(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+bool is_hex_digit(uint8_t c) {
+  return is_digit(c) || (c >= 'A' && c <= 'F');
+}
 
 constexpr std::array<bool, 256> make_identifier_chars() {
   std::array<bool, 256> t{};
@@ -206,7 +212,8 @@ void Lexer::read_section_name() {
 void Lexer::skip_control_text() {
   while (skip_to_control() == '@') {
   }
-  if (line_.line_pos == 0 || at(line_.line_pos - 1) != '>') reporter_.report_error("! Improper @ within control text");
+  if (line_.line_pos == 0 || at(line_.line_pos - 1) != '>')
+    reporter_.report_error("! Improper @ within control text");
 }
 
 int Lexer::next_token() {
@@ -217,8 +224,8 @@ int Lexer::next_token() {
     }
     // Runs of blanks and tabs are passed over in one go; the blank after the
     // line ends such a run at the latest, where line_used_up takes over.
-    while ((at(line_.line_pos) == ' ' || at(line_.line_pos) == '\t') && line_.line_pos < line_.line_end &&
-           !hex_digits_follow)
+    while ((at(line_.line_pos) == ' ' || at(line_.line_pos) == '\t') &&
+           line_.line_pos < line_.line_end && !hex_digits_follow)
       ++line_.line_pos;
     int start = line_.line_pos;
     uint8_t ch = at(line_.line_pos++);

@@ -27,26 +27,46 @@ class LexerTest : public ::testing::Test {
 
   std::string name_of(int code) {
     switch (code) {
-      case x_verbatim: return "<verb>";
-      case x_force_line: return "<force>";
-      case x_comment_open: return "<(*>";
-      case x_comment_close: return "<*)>";
-      case x_octal: return "<oct>";
-      case x_hex: return "<hex>";
-      case x_asm_begin: return "<asm>";
-      case x_asm_end: return "<end asm>";
-      case x_assign: return "<:=>";
-      case x_unequal: return "<<>>";
-      case x_at_most: return "<<=>";
-      case x_at_least: return "<>=>";
-      case x_double_equals: return "<==>";
-      case x_range: return "<..>";
-      case x_check_sum: return "<sum>";
-      case x_join: return "<join>";
-      case x_format: return "<f>";
-      case x_definition: return "<d>";
-      case x_program: return "<p>";
-      case x_new_section: return "<new>";
+      case x_verbatim:
+        return "<verb>";
+      case x_force_line:
+        return "<force>";
+      case x_comment_open:
+        return "<(*>";
+      case x_comment_close:
+        return "<*)>";
+      case x_octal:
+        return "<oct>";
+      case x_hex:
+        return "<hex>";
+      case x_asm_begin:
+        return "<asm>";
+      case x_asm_end:
+        return "<end asm>";
+      case x_assign:
+        return "<:=>";
+      case x_unequal:
+        return "<<>>";
+      case x_at_most:
+        return "<<=>";
+      case x_at_least:
+        return "<>=>";
+      case x_double_equals:
+        return "<==>";
+      case x_range:
+        return "<..>";
+      case x_check_sum:
+        return "<sum>";
+      case x_join:
+        return "<join>";
+      case x_format:
+        return "<f>";
+      case x_definition:
+        return "<d>";
+      case x_program:
+        return "<p>";
+      case x_new_section:
+        return "<new>";
       case x_identifier:
         return "<id:" +
                std::string(reinterpret_cast<const char*>(line.line_buf.data()) + lexer.lex_start,
@@ -105,15 +125,17 @@ TEST_F(LexerTest, TokenCodes) {
       {": = < > ( * . ;", ": = < > ( * . ; "},
       {"@{ @} @@ @& @\\ @= @[ @] @$", "<(*> <*)> @ <join> <force> <verb> <asm> <end asm> <sum> "},
       {"@d @D @f @F @p @P", "<d> <d> <f> <f> <p> <p> "},
-      {"a@q@>b", "a b "},                      // ignored control codes
-      {"a { b {c} d } e", "a e "},             // braced comments vanish
+      {"a@q@>b", "a b "},           // ignored control codes
+      {"a { b {c} d } e", "a e "},  // braced comments vanish
       {"a@^index@>b @.x@>c @:y@>d @ty@>e", "a b c d e "},
-      {"x}", "x <sum> "},                      // the same code as @$
+      {"x}", "x <sum> "},  // the same code as @$
       {"'it''s' #", "' <id:it> ' ' s ' # "},
-      {"\x80\xff" "a", "a "},                  // translated to blanks on input
+      {"\x80\xff"
+       "a",
+       "a "},  // translated to blanks on input
       {"\"str\" \"a\"\"b\" \"\"", "<id:\"str> <id:\"a\"\"b> <id:\"> "},
       {"@<Name@> @<  Two   words  @>", "<sec:Name> <sec:Two words> "},
-      {"@<Zz...@>", "<sec:> "},                // no such name
+      {"@<Zz...@>", "<sec:> "},  // no such name
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tokens(c.source), c.tokens) << c.source;

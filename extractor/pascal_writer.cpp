@@ -10,8 +10,12 @@
 namespace lit {
 
 namespace {
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int log2_of_power(int32_t v) {
   if (v <= 0 || (v & (v - 1)) != 0) return -1;
@@ -49,7 +53,8 @@ void PascalWriter::flush_pas_line() {
   if (semi_pos_ != 0 && pas_len_ - semi_pos_ <= pas_line_width) break_pos_ = semi_pos_;
   if (assembling_) {
     for (int i = 0; i < pas_len_; ++i) {
-      if (!assembler_.append_inline_input(static_cast<char>(char_table[pas_line_[static_cast<size_t>(i)]])))
+      if (!assembler_.append_inline_input(
+              static_cast<char>(char_table[pas_line_[static_cast<size_t>(i)]])))
         reporter_.report_overflow("inline input");
     }
     pas_len_ = 0;
@@ -133,14 +138,14 @@ void PascalWriter::emit_item(ItemKind kind, int v) {
         settled = false;
         break;
       case FoldState::pending_two_values: {
-        bool multiplying =
-            kind == item_fraction || (kind == item_symbol && (v == '*' || v == '/')) ||
-            (kind == item_word && v == 3 &&
-             (std::memcmp(contribution_.data() + 1, "div", 3) == 0 ||
-              std::memcmp(contribution_.data() + 1, "and", 3) == 0 ||
-              std::memcmp(contribution_.data() + 1, "shl", 3) == 0 ||
-              std::memcmp(contribution_.data() + 1, "shr", 3) == 0 ||
-              std::memcmp(contribution_.data() + 1, "mod", 3) == 0));
+        bool multiplying = kind == item_fraction ||
+                           (kind == item_symbol && (v == '*' || v == '/')) ||
+                           (kind == item_word && v == 3 &&
+                            (std::memcmp(contribution_.data() + 1, "div", 3) == 0 ||
+                             std::memcmp(contribution_.data() + 1, "and", 3) == 0 ||
+                             std::memcmp(contribution_.data() + 1, "shl", 3) == 0 ||
+                             std::memcmp(contribution_.data() + 1, "shr", 3) == 0 ||
+                             std::memcmp(contribution_.data() + 1, "mod", 3) == 0));
         if (multiplying) {
           write_held_value();
           held_prefix_ = '+';
@@ -202,7 +207,8 @@ void PascalWriter::emit_sign(int s) {
 // ordinary identifier, and its number may fold with what follows.
 bool PascalWriter::last_word_is(const char* w) const {
   for (int i = 0; i < 3; ++i)
-    if (pas_line_[static_cast<size_t>(pas_len_ - 3 + i)] != static_cast<uint8_t>(w[i])) return false;
+    if (pas_line_[static_cast<size_t>(pas_len_ - 3 + i)] != static_cast<uint8_t>(w[i]))
+      return false;
   return true;
 }
 
@@ -379,10 +385,10 @@ int PascalWriter::dispatch(int c) {
     case x_at_least:
     case x_double_equals:
     case x_range: {
-      const char* text = c == x_assign      ? ":="
-                         : c == x_unequal   ? "<>"
-                         : c == x_at_most   ? "<="
-                         : c == x_at_least  ? ">="
+      const char* text = c == x_assign          ? ":="
+                         : c == x_unequal       ? "<>"
+                         : c == x_at_most       ? "<="
+                         : c == x_at_least      ? ">="
                          : c == x_double_equals ? "=="
                                                 : "..";
       contribution_[1] = static_cast<uint8_t>(text[0]);

@@ -1,9 +1,9 @@
 #include "extractor/pascal_writer.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "extractor/phase_two_texts.h"
 
@@ -84,10 +84,9 @@ struct FoldCase {
 
 TEST_F(PascalWriterTest, FoldsConstantsJoinedBySigns) {
   const FoldCase cases[] = {
-      {"(1-1)", "(-0)"},       {"(-1+1)", "(+0)"},     {"(2-2+0)", "(0)"},
-      {"(5-2-1)", "(2)"},      {"(1+2*3)", "(1+2*3)"}, {"(-5)", "(-5)"},
-      {"(--5)", "(+5)"},       {"(+-+5)", "(-5)"},     {"(6/2+1)", "(6/2+1)"},
-      {"(1+2/3-1)", "(1+2/3-1)"}, {"(1-2-3-4)", "(-8)"}, {"(1+)", "(1+)"},
+      {"(1-1)", "(-0)"},      {"(-1+1)", "(+0)"},         {"(2-2+0)", "(0)"},    {"(5-2-1)", "(2)"},
+      {"(1+2*3)", "(1+2*3)"}, {"(-5)", "(-5)"},           {"(--5)", "(+5)"},     {"(+-+5)", "(-5)"},
+      {"(6/2+1)", "(6/2+1)"}, {"(1+2/3-1)", "(1+2/3-1)"}, {"(1-2-3-4)", "(-8)"}, {"(1+)", "(1+)"},
   };
   for (const FoldCase& c : cases) {
     SCOPED_TRACE(c.ops);
@@ -123,7 +122,8 @@ struct OutputCase {
 const std::string assign = code(x_assign);
 
 const OutputCase output_cases[] = {
-    {"words need a blank, symbols none", "`if`a=b`then`c" + assign + "d`else`e;",
+    {"words need a blank, symbols none",
+     "`if`a=b`then`c" + assign + "d`else`e;",
      {"if a=b then c:=d else e;"}},
     {"underscores dropped, 30 characters kept",
      "`my_long_name`" + assign + "`abcdefghijklmnopqrstuvwxyz_ABCDEFGH`;",
@@ -134,8 +134,11 @@ const OutputCase output_cases[] = {
      {"511,255,0;30;"}},
     {"div and mod rewritten with both options",
      "`x``div`8,`x``div`512,`x``mod`8,`x``mod`6,`x``DIV`8;",
-     {"x shr 3,x div 512,x and 7,x mod 6,x DIV 8;"}, true, true},
-    {"div is written at once without the option", "`x``div`2+3,`x``DIV`2+3;",
+     {"x shr 3,x div 512,x and 7,x mod 6,x DIV 8;"},
+     true,
+     true},
+    {"div is written at once without the option",
+     "`x``div`2+3,`x``DIV`2+3;",
      {"x div 2+3,x DIV 5;"}},
     {"a value before div is not folded", "1+2`div``x`,1+2`DIV``x`", {"1+2 div x,3 DIV x"}},
     {"comments nest in brackets",
@@ -144,11 +147,13 @@ const OutputCase output_cases[] = {
      {"{a[b]c}"}},
     {"doubled apostrophes stay together", "'It''s'", {"'It''s'"}},
     {"verbatim strings join their neighbours",
-     "a" + code(x_verbatim) + "b c" + code(x_verbatim) + "d", {"ab cd"}},
+     "a" + code(x_verbatim) + "b c" + code(x_verbatim) + "d",
+     {"ab cd"}},
     {"fractions and exponents", "3.14+1E-3+2.5E+10", {"3.14+1E-3+2.5E+10"}},
     {"a value before a fraction is not folded", "2+3.5", {"2+3.5"}},
     {"range and join", "1" + code(x_range) + "2,a" + code(x_join) + "b", {"1..2,ab"}},
-    {"forced line ends prefer the last semicolon", "a;b" + code(x_force_line) + "c",
+    {"forced line ends prefer the last semicolon",
+     "a;b" + code(x_force_line) + "c",
      {"a;", "b", "c"}},
 };
 
@@ -192,24 +197,29 @@ TEST_F(PascalWriterTest, AnItemLongerThanALineIsTruncated) {
   // The only cut point is at the start of the line: an empty line goes
   // out before the long one is truncated.
   EXPECT_EQ(out, lines({"", ("x1" + fraction).substr(0, 72), ";"}));
-  EXPECT_EQ(console.text(), "\n! Fraction too long. (l.1)\nx1... "
-                            "\n! Long line must be truncated. (l.2)\nx1" + fraction + "... ");
+  EXPECT_EQ(console.text(),
+            "\n! Fraction too long. (l.1)\nx1... "
+            "\n! Long line must be truncated. (l.2)\nx1" +
+                fraction + "... ");
 }
 
 TEST_F(PascalWriterTest, StringsAndVerbatimStringsHaveLimits) {
   std::string program = "'" + std::string(80, 'x') + "';" + code(x_force_line) + code(x_verbatim) +
                         std::string(71, 'y') + code(x_verbatim) + ";" + code(x_force_line) + "'" +
                         std::string(69, 'z') + "'";
-  EXPECT_EQ(write(program), lines({"'" + std::string(70, 'x') + "'", ";", std::string(71, 'y') + ";",
-                                   "'" + std::string(69, 'z') + "'"}));
-  EXPECT_EQ(console.text(), "\n! String too long. (l.1)\n... \n! Verbatim string too long. (l.3)\n... ");
+  EXPECT_EQ(write(program), lines({"'" + std::string(70, 'x') + "'", ";",
+                                   std::string(71, 'y') + ";", "'" + std::string(69, 'z') + "'"}));
+  EXPECT_EQ(console.text(),
+            "\n! String too long. (l.1)\n... \n! Verbatim string too long. (l.3)\n... ");
 }
 
 TEST_F(PascalWriterTest, ReportsTokensOutOfPlace) {
-  std::string out = write("a" + code(x_comment_close) + "~" + code(x_asm_end) + code(x_comment_open));
+  std::string out =
+      write("a" + code(x_comment_close) + "~" + code(x_asm_end) + code(x_comment_open));
   EXPECT_EQ(out, lines({"a{"}));
-  EXPECT_EQ(console.text(), "\n! Extra @}. (l.1)\na... \n! Can't output ASCII code 126. (l.1)\na... "
-                            "\n! Not in assembler mode. (l.1)\na... ");
+  EXPECT_EQ(console.text(),
+            "\n! Extra @}. (l.1)\na... \n! Can't output ASCII code 126. (l.1)\na... "
+            "\n! Not in assembler mode. (l.1)\na... ");
   EXPECT_EQ(writer.comment_depth(), 1);
 }
 
@@ -234,8 +244,8 @@ TEST_F(PascalWriterTest, ObjectCodeTooLongForTheLineIsCutBetweenValues) {
     if (v > 1) text += ',';
     text += std::to_string(v);
   }
-  std::string program = "`inline`(" + code(x_asm_begin) + "`DB`" + text + "/`NOP`" +
-                        code(x_asm_end) + ");";
+  std::string program =
+      "`inline`(" + code(x_asm_begin) + "`DB`" + text + "/`NOP`" + code(x_asm_end) + ");";
   std::string out = write(program);
   EXPECT_EQ(out, lines({"inline(", values, "\t{DB " + text + "}", "$90 \t{NOP}", ");"}));
   EXPECT_EQ(console.text(), "");

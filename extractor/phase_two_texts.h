@@ -21,7 +21,9 @@
 
 namespace lit::testing_texts {
 
-inline std::string code(uint8_t c) { return std::string(1, static_cast<char>(c)); }
+inline std::string code(uint8_t c) {
+  return std::string(1, static_cast<char>(c));
+}
 
 class TextBuilder {
  public:

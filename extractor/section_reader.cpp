@@ -9,7 +9,9 @@
 namespace lit {
 
 namespace {
-bool is_digit(int t) { return t >= '0' && t <= '9'; }
+bool is_digit(int t) {
+  return t >= '0' && t <= '9';
+}
 
 // Values are accumulated in 32-bit arithmetic that wraps around.
 int32_t add_signed(int32_t acc, int32_t sign, int32_t v) {

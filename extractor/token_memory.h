@@ -16,8 +16,8 @@ constexpr int max_texts = 1984;
 constexpr uint16_t section_end_mark = 2000;
 constexpr int tok_bank_default_capacity = 15000;
 constexpr uint8_t param_token = 0;
-constexpr uint16_t name_token_base = 32768;       // + name index
-constexpr uint16_t section_ref_token_base = 43008;  // + section name
+constexpr uint16_t name_token_base = 32768;            // + name index
+constexpr uint16_t section_ref_token_base = 43008;     // + section name
 constexpr uint16_t section_number_token_base = 53248;  // + section number
 
 class TokenMemory {

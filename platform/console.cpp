@@ -2,9 +2,13 @@
 
 namespace lit {
 
-StdConsole::StdConsole() { buffer_.reserve(8192); }
+StdConsole::StdConsole() {
+  buffer_.reserve(8192);
+}
 
-StdConsole::~StdConsole() { flush(); }
+StdConsole::~StdConsole() {
+  flush();
+}
 
 void StdConsole::write(std::string_view text) {
   buffer_.append(text);

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,7 +197,9 @@ std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name) {
   return std::make_unique<PosixOutput>(fd);
 }
 
-void DiskFileSystem::remove(const std::string& name) { ::unlink(host_path(name).c_str()); }
+void DiskFileSystem::remove(const std::string& name) {
+  ::unlink(host_path(name).c_str());
+}
 
 std::unique_ptr<InputFile> MemoryFileSystem::open_read(const std::string& name) {
   auto it = files.find(name);
