@@ -24,8 +24,7 @@ void TokenMemory::reset() {
 void TokenMemory::store_token_byte(uint8_t b) {
   int& fill = tok_fill[fill_bank];
   if (fill >= capacity_) reporter_.report_overflow("token");
-  tok_mem_[static_cast<size_t>(zz) * static_cast<size_t>(fill) + static_cast<size_t>(fill_bank)] =
-      b;
+  tok_mem_[static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) + static_cast<size_t>(fill)] = b;
   ++fill;
 }
 

@@ -32,9 +32,11 @@ class TokenMemory {
   void close_text();
   void link_section_text(NameRef p, uint16_t t);
 
-  uint8_t byte_at(int bank, int pos) const {
-    return tok_mem_[static_cast<size_t>(zz) * static_cast<size_t>(pos) + static_cast<size_t>(bank)];
+  // Each bank is a contiguous run of the store.
+  const uint8_t* bank(int b) const {
+    return tok_mem_.data() + static_cast<size_t>(b) * static_cast<size_t>(capacity_);
   }
+  uint8_t byte_at(int b, int pos) const { return bank(b)[pos]; }
 
   std::array<int, zz> tok_fill{};
   std::array<uint16_t, section_end_mark + 1> text_start{};
