@@ -1,0 +1,47 @@
+#pragma once
+// How the extractor's fuzz target reads its input: the first byte chooses
+// the option letters, the rest is the master file, a change file and an
+// include file, split at the byte 0xFE.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "extractor/emittor.h"
+
+namespace lit {
+
+inline int run_emittor_on_fuzz_input(const uint8_t* data, size_t size, size_t max_output,
+                                     std::string* console_text = nullptr) {
+  if (size == 0) return 0;
+  uint8_t flags = data[0];
+  std::string parts[3];
+  size_t part = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == 0xFE && part < 2) {
+      ++part;
+      continue;
+    }
+    parts[part].push_back(static_cast<char>(data[i]));
+  }
+  MemoryFileSystem files;
+  // Macros may expand exponentially; such a run ends when its output no
+  // longer fits, as it would on a full disk.
+  files.max_file_size = max_output;
+  files.files["m.lit"] = parts[0];
+  files.files["c.ch"] = parts[1];
+  files.files["inc"] = parts[2];
+  std::vector<std::string> args = {"m.lit", "c.ch"};
+  if (flags & 1) args.push_back("/d");
+  if (flags & 2) args.push_back("/m");
+  if (flags & 4) args.push_back("/c");
+  if (flags & 8) args.push_back("c.ch");
+  CapturedConsole console;
+  AmpleMemory memory;
+  Emittor emittor(console, files, memory, Arguments(args));
+  int code = emittor.run();
+  if (console_text) *console_text = console.text();
+  return code;
+}
+
+}  // namespace lit
