@@ -890,38 +890,6 @@ class Generator {
   }
 };
 
-bool objdump_available() {
-  return std::system("objdump --version > /dev/null 2>&1") == 0;
-}
-
-// "$B8/$01/$00 " (with line ends) -> the bytes; false when the text
-// holds anything but numeric bytes.
-bool numeric_bytes(const std::string& object_code, std::string& bytes) {
-  bytes.clear();
-  std::size_t i = 0;
-  while (i < object_code.size()) {
-    char ch = object_code[i];
-    if (ch == '/' || ch == ' ' || ch == '\r' || ch == '\n') {
-      ++i;
-      continue;
-    }
-    if (ch != '$' || i + 3 > object_code.size()) return false;
-    bytes.push_back(static_cast<char>(std::stoi(object_code.substr(i + 1, 2), nullptr, 16)));
-    i += 3;
-  }
-  return !bytes.empty();
-}
-
-std::string run_command(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  pclose(pipe);
-  return output;
-}
-
 // Offset -> instruction text (blanks collapsed).
 std::map<unsigned, std::string> disassemble(const std::string& bytes) {
   std::map<unsigned, std::string> result;

@@ -34,36 +34,6 @@
 namespace lit::asm_test {
 namespace {
 
-bool objdump_available() {
-  return std::system("objdump --version > /dev/null 2>&1") == 0;
-}
-
-// "$B8/$01/$00 " -> the bytes; false when the text holds anything else.
-bool numeric_bytes(const std::string& object_code, std::string& bytes) {
-  bytes.clear();
-  std::size_t i = 0;
-  while (i < object_code.size()) {
-    if (object_code[i] != '$' || i + 3 > object_code.size()) return false;
-    bytes.push_back(static_cast<char>(std::stoi(object_code.substr(i + 1, 2), nullptr, 16)));
-    i += 3;
-    if (i < object_code.size()) {
-      if (object_code[i] != '/' && object_code[i] != ' ') return false;
-      ++i;
-    }
-  }
-  return !bytes.empty();
-}
-
-std::string run_command(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  pclose(pipe);
-  return output;
-}
-
 // The instruction texts of the disassembly, blanks collapsed, joined by
 // " ; ".
 std::string disassemble(const std::string& bytes) {

@@ -204,19 +204,4 @@ const std::vector<EncodingCase>& encoding_cases_8087() {
   return cases;
 }
 
-namespace {
-
-class Encoding8087 : public ::testing::TestWithParam<EncodingCase> {};
-
-TEST_P(Encoding8087, ObjectCodeAndConsole) {
-  const EncodingCase& c = GetParam();
-  AsmRun run = assemble(c.statement);
-  EXPECT_EQ(run.object_code, c.object_code);
-  EXPECT_EQ(run.console, c.console);
-  EXPECT_EQ(run.result, c.console.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Statements, Encoding8087, ::testing::ValuesIn(encoding_cases_8087()));
-
-}  // namespace
 }  // namespace lit::asm_test

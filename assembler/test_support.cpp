@@ -1,5 +1,9 @@
 #include "assembler/test_support.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
 #include "assembler/inline_assembler.h"
 
 namespace lit::asm_test {
@@ -49,6 +53,38 @@ std::string error_console(std::string_view statement_text, int column, std::stri
 
 void PrintTo(const EncodingCase& c, std::ostream* out) {
   *out << '"' << c.statement << '"';
+}
+
+bool objdump_available() {
+  return std::system("objdump --version > /dev/null 2>&1") == 0;
+}
+
+// "$B8/$01/$00 " (with line ends) -> the bytes; false when the text
+// holds anything but numeric bytes.
+bool numeric_bytes(const std::string& object_code, std::string& bytes) {
+  bytes.clear();
+  std::size_t i = 0;
+  while (i < object_code.size()) {
+    char ch = object_code[i];
+    if (ch == '/' || ch == ' ' || ch == '\r' || ch == '\n') {
+      ++i;
+      continue;
+    }
+    if (ch != '$' || i + 3 > object_code.size()) return false;
+    bytes.push_back(static_cast<char>(std::stoi(object_code.substr(i + 1, 2), nullptr, 16)));
+    i += 3;
+  }
+  return !bytes.empty();
+}
+
+std::string run_command(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+  pclose(pipe);
+  return output;
 }
 
 }  // namespace lit::asm_test

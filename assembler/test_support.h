@@ -37,6 +37,14 @@ struct EncodingCase {
 // Shown by the test framework when a case fails.
 void PrintTo(const EncodingCase& c, std::ostream* out);
 
+// For the checks against the system disassembler.
+bool objdump_available();
+// "$B8/$01/$00 " (with line ends) -> the bytes; false when the text holds
+// anything but numeric bytes.
+bool numeric_bytes(const std::string& object_code, std::string& bytes);
+// The standard output of a shell command.
+std::string run_command(const std::string& command);
+
 const std::vector<EncodingCase>& encoding_cases_8086();
 const std::vector<EncodingCase>& encoding_cases_8087();
 
