@@ -21,15 +21,12 @@ void TokenMemory::reset() {
   names_.name_meaning[0] = 0;
 }
 
-void TokenMemory::store_token_byte(uint8_t b) {
-  int& fill = tok_fill[fill_bank];
-  if (fill >= capacity_) reporter_.report_overflow("token");
-  tok_mem_[static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) + static_cast<size_t>(fill)] = b;
-  ++fill;
+void TokenMemory::token_overflow() {
+  reporter_.report_overflow("token");
 }
 
 void TokenMemory::store_token_pair(uint16_t v) {
-  if (tok_fill[fill_bank] + 2 > capacity_) reporter_.report_overflow("token");
+  if (tok_fill[fill_bank] + 2 > capacity_) token_overflow();
   store_token_byte(static_cast<uint8_t>(v >> 8));
   store_token_byte(static_cast<uint8_t>(v & 0xFF));
 }

@@ -27,7 +27,13 @@ class TokenMemory {
   int tok_bank_capacity() const { return capacity_; }
   void reset();
 
-  void store_token_byte(uint8_t b);
+  void store_token_byte(uint8_t b) {
+    int& fill = tok_fill[fill_bank];
+    if (fill >= capacity_) token_overflow();
+    tok_mem_[static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) +
+             static_cast<size_t>(fill)] = b;
+    ++fill;
+  }
   void store_token_pair(uint16_t v);
   void close_text();
   void link_section_text(NameRef p, uint16_t t);
@@ -47,6 +53,8 @@ class TokenMemory {
   uint16_t program_tail = 0;
 
  private:
+  [[noreturn]] void token_overflow();
+
   Reporter& reporter_;
   ExtractorNames& names_;
   int capacity_;
