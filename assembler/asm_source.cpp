@@ -46,7 +46,6 @@ void AsmSource::restore(const State& state) {
   position_ = state.position;
   raw_ = state.raw;
   upper_ = state.upper;
-  text_exhausted_ = state.text_exhausted;
 }
 
 std::string_view AsmSource::statement_text() const {

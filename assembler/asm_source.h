@@ -16,12 +16,14 @@ class AsmSource {
   static constexpr std::size_t statement_text_capacity = 255;
   static constexpr unsigned char end_mark = '\r';
 
-  // What a parser saves to try a reading and take it back.
+  // What a parser saves to try a reading and take it back: the position
+  // and the current character. Having read past the end stays noted, so
+  // the run ends after the statement whose reading reached the end, even
+  // when the reading is taken back.
   struct State {
     uint16_t position;
     unsigned char raw;
     unsigned char upper;
-    bool text_exhausted;
   };
 
   void start_inline_input() { length_ = 0; }
@@ -42,7 +44,7 @@ class AsmSource {
   bool text_exhausted() const { return text_exhausted_; }
   const std::string& current_word() const { return current_word_; }
 
-  State save() const { return {position_, raw_, upper_, text_exhausted_}; }
+  State save() const { return {position_, raw_, upper_}; }
   void restore(const State& state);
 
   // Called when the statement's first non-blank character has become current.

@@ -150,6 +150,17 @@ std::vector<DriverCase> driver_cases() {
        error_console("FOO", 3, "Unknown Instruction"), false},
       {"CaretAfterTheSlash", "FOO/NOP", false, "{!Error: Unknown Instruction}$90 ",
        error_console("FOO", 4, "Unknown Instruction"), false},
+      // Trying "5 X" as a memory operand reads past the end of the text; the
+      // reading is taken back, but the text counts as exhausted: X is never
+      // taken for a statement of its own.
+      {"TextEndReadInATakenBackOperandEndsTheRun", "NOP/INC 5 X", false,
+       "$90 {!Error: Incorrect or No Operand}",
+       error_console("INC 5 X", 6, "Incorrect or No Operand"), false},
+      {"TakenBackOperandBeforeASlashGoesOn", "INC 5 X/NOP", false,
+       "{!Error: Incorrect or No Operand}{!Error: Unknown Instruction}$90 ",
+       error_console("INC 5 X", 6, "Incorrect or No Operand") +
+           error_console("X", 2, "Unknown Instruction"),
+       false},
 
       // Line breaks after 72 characters.
       {"EighteenValuesStayOnOneLine", repeat("NOP/", 17) + "NOP", false,
