@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "assembler/object_code.h"
 #include "assembler/test_support.h"
 
 namespace lit::asm_test {
@@ -269,6 +270,74 @@ TEST(ObjectCodeCapacity, ErrorNoteOverflowStopsTheRunToo) {
   EXPECT_THROW(assembler.assemble_inline(false), RunStop);
   EXPECT_EQ(console.text(),
             error_console("FOO", 3, "Unknown Instruction") + "Object Code Overflow!\n");
+}
+
+// The object-code operations on their own.
+class ObjectCodeText : public ::testing::Test {
+ protected:
+  std::string text() const { return std::string(code.view()); }
+
+  CapturedConsole console;
+  ObjectCode code{console};
+};
+
+TEST_F(ObjectCodeText, AppendedTextKeepsItsFirst127Characters) {
+  code.append_object_text(std::string(126, 'a') + "bc" + std::string(70, 'd'));
+  EXPECT_EQ(text(), std::string(126, 'a') + "b");
+  EXPECT_EQ(code.chars_on_line(), 127);
+}
+
+TEST_F(ObjectCodeText, BytesWordsAndTheLocationCounter) {
+  code.emit_byte(184);
+  code.emit_word(0x1234);
+  code.emit_word_high_first(0xD9EE);
+  EXPECT_EQ(text(), "$B8/$34/$12/$D9/$EE/");
+  EXPECT_EQ(code.location_counter(), 5);
+  code.set_wait_emitted(true);
+  code.emit_wait();
+  EXPECT_EQ(text(), "$B8/$34/$12/$D9/$EE/");
+  code.emit_byte(0x90);  // any byte ends the explicit WAIT
+  code.emit_wait();
+  code.emit_wait();  // the WAIT just emitted is no explicit prefix
+  EXPECT_EQ(text(), "$B8/$34/$12/$D9/$EE/$90/$9B/$9B/");
+}
+
+TEST_F(ObjectCodeText, SymbolicValues) {
+  struct Case {
+    uint16_t number;
+    ValueSize size;
+    const char* written;
+    uint16_t location;
+  };
+  const Case cases[] = {
+      {0, ValueSize::byte, "<X/", 1},
+      {0, ValueSize::word, ">X/", 2},
+      {2, ValueSize::word, ">X+$0002/", 2},
+      {0xFFFE, ValueSize::word, ">X+$FFFE/", 2},
+      {0x00AB, ValueSize::byte, "<X+$00AB/", 1},
+  };
+  for (const Case& c : cases) {
+    CapturedConsole console;
+    ObjectCode fresh{console};
+    AsmValue value;
+    value.number = c.number;
+    value.symbolic = true;
+    value.symbol = "X";
+    fresh.emit_operand(value, c.size);
+    EXPECT_EQ(fresh.view(), c.written);
+    EXPECT_EQ(fresh.location_counter(), c.location) << c.written;
+  }
+}
+
+TEST_F(ObjectCodeText, AddedToAnEmittedByteModulo256) {
+  code.emit_byte(0);
+  code.emit_byte(0xF0);
+  code.add_to_emitted_byte(0, 0xFE);
+  code.add_to_emitted_byte(4, 0x20);
+  EXPECT_EQ(text(), "$FE/$10/");
+  // From a position before the byte, up to its first digit.
+  code.add_to_emitted_byte(3, 1);
+  EXPECT_EQ(text(), "$FE/$11/");
 }
 
 TEST(InlineAssemblerTest, EachRunStartsAfresh) {
