@@ -133,6 +133,14 @@ std::vector<DriverCase> driver_cases() {
       {"NewAllowsTheSameLabelAgain", "L: NOP/NEW/L: NOP/JMP L", false, "$90 $90/$EB/$FD ", "",
        true},
       {"NewAtTheEnd", "NOP/NEW", false, "$90 ", "", true},
+      {"NewKeepsAnExplicitWait", "FWAIT/NEW/FLDZ", false, "$9B $D9/$EE ", "", true},
+      {"UnresolvedJumpShowsThe32CharactersKept", "JMP ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", false,
+       "$E9/$00/$00 ", "Label not Found-- ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\n", false},
+      {"PendingJumpsOfEachBlockReportedAtItsEnd", "JMP A/NEW/FOO/JMP B", false,
+       "$E9/$00/$00 {!Error: Unknown Instruction}$E9/$00/$00 ",
+       "Label not Found-- A\n" + error_console("FOO", 4, "Unknown Instruction") +
+           "Label not Found-- B\n",
+       false},
 
       // Unknown words.
       {"PartOfAWordIsUnknown", "SB", false, "{!Error: Unknown Instruction}",
@@ -151,6 +159,18 @@ std::vector<DriverCase> driver_cases() {
        error_console("FOO", 3, "Unknown Instruction"), false},
       {"CaretAfterTheSlash", "FOO/NOP", false, "{!Error: Unknown Instruction}$90 ",
        error_console("FOO", 4, "Unknown Instruction"), false},
+      // The blanks after the first word are read looking for a label colon;
+      // the statement text keeps its trailing blanks.
+      {"CaretAfterTrailingBlanks", "   NOP   /  FOO  ", true,
+       "$90 \t{NOP   }\r\n{!Error: Unknown Instruction}\t{FOO  }\r\n",
+       error_console("FOO  ", 5, "Unknown Instruction"), false},
+      {"WordAfterALabelWordIsAStatementOfItsOwn", "JMP L/L: FOO X", false,
+       "$E9/$00/$00 {!Error: Unknown Instruction}{!Error: Unknown Instruction}",
+       error_console("L: FOO X", 7, "Unknown Instruction") +
+           error_console("X", 1, "Unknown Instruction"),
+       false},
+      {"LabelThenSemicolon", "L: ;FOO", false, "{!Error: Unknown Instruction}",
+       error_console("FOO", 3, "Unknown Instruction"), false},
       // Trying "5 X" as a memory operand reads past the end of the text; the
       // reading is taken back, but the text counts as exhausted: X is never
       // taken for a statement of its own.
