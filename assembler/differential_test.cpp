@@ -890,45 +890,6 @@ class Generator {
   }
 };
 
-// Offset -> instruction text (blanks collapsed).
-std::map<unsigned, std::string> disassemble(const std::string& bytes) {
-  std::map<unsigned, std::string> result;
-  char path[] = "/tmp/asm_differential_XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return result;
-  close(fd);
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string listing = run_command(
-      std::string("objdump -D -b binary -m i8086 -M intel --insn-width=12 ") + path + " 2>&1");
-  std::remove(path);
-  std::istringstream lines(listing);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::size_t first_tab = line.find('\t');
-    std::size_t colon = line.find(':');
-    if (first_tab == std::string::npos || colon > first_tab) continue;
-    std::size_t second_tab = line.find('\t', first_tab + 1);
-    if (second_tab == std::string::npos) continue;
-    unsigned offset = static_cast<unsigned>(std::stoul(line.substr(0, colon), nullptr, 16));
-    std::string instruction;
-    bool blank = false;
-    for (char ch : line.substr(second_tab + 1)) {
-      if (ch == ' ' || ch == '\t') {
-        blank = true;
-        continue;
-      }
-      if (blank && !instruction.empty()) instruction += ' ';
-      blank = false;
-      instruction += ch;
-    }
-    result[offset] = instruction;
-  }
-  return result;
-}
-
 // "jmp {5}" with the statement at `base` -> "jmp 0x..": targets wrap within
 // the 64K segment the statement lies in (each file stays below 64K).
 std::string resolve_targets(const std::string& text, unsigned base) {
@@ -986,7 +947,7 @@ TEST(Differential, GeneratedStatementsAgreeWithTheDisassembler) {
   std::size_t compared = 0;
   for (std::size_t f = 0; f < files.size(); ++f) {
     file_bytes[f] += std::string(16, '\x90');
-    std::map<unsigned, std::string> listing = disassemble(file_bytes[f]);
+    std::map<unsigned, std::string> listing = disassemble_bytes(file_bytes[f]);
     ASSERT_FALSE(listing.empty()) << "objdump gave no listing";
     for (const Placed& p : files[f]) {
       std::string got;

@@ -36,39 +36,10 @@ namespace {
 
 // The instruction texts of the disassembly, blanks collapsed, joined by
 // " ; ".
+// The instructions of the bytes, joined by " ; ".
 std::string disassemble(const std::string& bytes) {
-  char path[] = "/tmp/asm_disassembly_XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return "(no temporary file)";
-  close(fd);
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string listing =
-      run_command(std::string("objdump -D -b binary -m i8086 -M intel ") + path + " 2>&1");
-  std::remove(path);
-
   std::string joined;
-  std::istringstream lines(listing);
-  std::string line;
-  while (std::getline(lines, line)) {
-    // "   0:\tb8 01 00             \tmov    ax,0x1"
-    std::size_t first_tab = line.find('\t');
-    if (first_tab == std::string::npos || line.find(':') > first_tab) continue;
-    std::size_t second_tab = line.find('\t', first_tab + 1);
-    if (second_tab == std::string::npos) continue;
-    std::string instruction;
-    bool blank = false;
-    for (char ch : line.substr(second_tab + 1)) {
-      if (ch == ' ' || ch == '\t') {
-        blank = true;
-        continue;
-      }
-      if (blank && !instruction.empty()) instruction += ' ';
-      blank = false;
-      instruction += ch;
-    }
+  for (const auto& [offset, instruction] : disassemble_bytes(bytes)) {
     if (!joined.empty()) joined += " ; ";
     joined += instruction;
   }

@@ -1,8 +1,13 @@
 #include "assembler/test_support.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "assembler/inline_assembler.h"
 
@@ -85,6 +90,45 @@ std::string run_command(const std::string& command) {
   while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
   pclose(pipe);
   return output;
+}
+
+// Offset -> instruction text (blanks collapsed).
+std::map<unsigned, std::string> disassemble_bytes(const std::string& bytes) {
+  std::map<unsigned, std::string> result;
+  char path[] = "/tmp/asm_disassembly_XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return result;
+  close(fd);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string listing = run_command(
+      std::string("objdump -D -b binary -m i8086 -M intel --insn-width=12 ") + path + " 2>&1");
+  std::remove(path);
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::size_t first_tab = line.find('\t');
+    std::size_t colon = line.find(':');
+    if (first_tab == std::string::npos || colon > first_tab) continue;
+    std::size_t second_tab = line.find('\t', first_tab + 1);
+    if (second_tab == std::string::npos) continue;
+    unsigned offset = static_cast<unsigned>(std::stoul(line.substr(0, colon), nullptr, 16));
+    std::string instruction;
+    bool blank = false;
+    for (char ch : line.substr(second_tab + 1)) {
+      if (ch == ' ' || ch == '\t') {
+        blank = true;
+        continue;
+      }
+      if (blank && !instruction.empty()) instruction += ' ';
+      blank = false;
+      instruction += ch;
+    }
+    result[offset] = instruction;
+  }
+  return result;
 }
 
 }  // namespace lit::asm_test

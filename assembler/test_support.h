@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the assembler's tests: running a text through a fresh
 // assembler, and writing expected object code and console text compactly.
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ bool objdump_available();
 bool numeric_bytes(const std::string& object_code, std::string& bytes);
 // The standard output of a shell command.
 std::string run_command(const std::string& command);
+// The system disassembler's reading of the bytes: offset -> instruction text,
+// blanks collapsed; empty when it cannot be run.
+std::map<unsigned, std::string> disassemble_bytes(const std::string& bytes);
 
 const std::vector<EncodingCase>& encoding_cases_8086();
 const std::vector<EncodingCase>& encoding_cases_8087();
