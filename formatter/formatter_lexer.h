@@ -1,0 +1,61 @@
+#pragma once
+// The formatter's lexer: the control codes after an at sign, the Pascal
+// tokens the formatter tells apart, and the scanners that skip the text
+// before the first section, Qel text and the rest of a comment. Both passes
+// read through it; its diagnostics are given only in the second.
+#include <cstdint>
+
+#include "common/formatter_names.h"
+#include "common/line_buffer.h"
+#include "common/reporting.h"
+#include "common/section_names.h"
+#include "common/single_change_merger.h"
+#include "formatter/cross_refs.h"
+#include "formatter/token_codes.h"
+
+namespace lit {
+
+class FormatterLexer {
+ public:
+  // Positions of a section name that are filled; later characters
+  // overwrite the last one.
+  static constexpr int section_name_positions = 399;
+
+  FormatterLexer(LineBuffer& line, SingleChangeMerger& merger, Reporter& reporter,
+                 FormatterNames& names, SectionNameTree& sections, CrossRefs& refs);
+
+  TokenCode code_after_at(uint8_t c);
+  void skip_preamble();
+  // "|" at a bar, else the code of the control code met; tk_section_start
+  // at the end of the input.
+  TokenCode skip_qel_text();
+  // The depth still open: 0 when the comment is complete or the input
+  // ended, the depth given when a bar starts Pascal text.
+  int pass_comment(int depth);
+  TokenCode next_token();
+
+  // The entry of the identifier or control text just scanned, entered with
+  // the given category if it is new.
+  NameRef lookup_scanned(uint16_t category);
+
+  // The next merged line; false when the input has ended.
+  bool get_line();
+  bool input_ended() const { return merger_.input_ended; }
+
+  int lex_start = 0;
+  int lex_end = 0;
+  bool hex_digits_follow = false;
+  NameRef current_section_name = 0;
+
+ private:
+  void read_section_name();
+
+  LineBuffer& line_;
+  SingleChangeMerger& merger_;
+  Reporter& reporter_;
+  FormatterNames& names_;
+  SectionNameTree& sections_;
+  CrossRefs& refs_;
+};
+
+}  // namespace lit

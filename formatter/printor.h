@@ -1,0 +1,32 @@
+#pragma once
+// The document formatter as one program object: it owns every table of the
+// run and wires the pieces together.
+#include <memory>
+
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+
+namespace lit {
+
+constexpr const char* printor_banner = "This is PRINTOR, Version 4/ZR33 0.2";
+
+class Printor {
+ public:
+  Printor(Console& console, FileSystem& files, Memory& memory, Arguments args);
+  ~Printor();
+
+  // The whole run; returns the exit code.
+  int run();
+
+ private:
+  struct Parts;
+  Console& console_;
+  FileSystem& files_;
+  Memory& memory_;
+  Arguments args_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace lit
