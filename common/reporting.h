@@ -32,6 +32,8 @@ class Reporter {
   void report_error(std::string_view text);
   void show_location();
   void mark_warning();
+  // An error whose message carries no location.
+  void mark_error() { run_status_ = RunStatus::error; }
   [[noreturn]] void stop_fatal();
   [[noreturn]] void report_overflow(std::string_view table);
   [[noreturn]] void report_confusion(std::string_view word);

@@ -1,10 +1,8 @@
 #include "extractor/emittor.h"
 
-#include <new>
-
 #include "common/char_table.h"
 #include "common/file_names.h"
-#include "common/internal_error.h"
+#include "common/run_shell.h"
 
 namespace lit {
 
@@ -48,33 +46,8 @@ Emittor::Emittor(Console& console, FileSystem& files, Memory& memory, Arguments 
 Emittor::~Emittor() = default;
 
 int Emittor::run() {
-  int exit_code = 0;
-  try {
-    main_routine();
-  } catch (const RunStop& stop) {
-    exit_code = stop.exit_code;
-  } catch (const IoFailure& failure) {
-    exit_code = failure.code;
-  } catch (const std::bad_alloc&) {
-    exit_code = internal_out_of_memory;
-  } catch (...) {
-    exit_code = internal_other_failure;
-  }
-  if (exit_code >= internal_read_failure) {
-    console_.write("Internal error #" + std::to_string(exit_code));
-    console_.line_break();
-    console_.flush();
-    return exit_code;
-  }
-  try {
-    exit_routine();
-  } catch (const IoFailure& failure) {
-    console_.write("Internal error #" + std::to_string(failure.code));
-    console_.line_break();
-    exit_code = failure.code;
-  }
-  console_.flush();
-  return exit_code;
+  return run_program(
+      console_, [this] { main_routine(); }, [this] { exit_routine(); });
 }
 
 void Emittor::main_routine() {
@@ -105,12 +78,7 @@ void Emittor::usage_stop() {
 
 void Emittor::start_up() {
   reporter_.reset();
-  int slot_count = obtain_slot_count(memory_, emittor_max_slots);
-  if (slot_count == 0) {
-    console_.line_break();
-    console_.write("No memory for the litfile and a changefile.");
-    reporter_.stop_fatal();
-  }
+  int slot_count = obtain_slots_or_stop(memory_, emittor_max_slots, reporter_);
   inputs_ = std::make_unique<InputFiles>(files_, reporter_, slot_count);
   merger_ = std::make_unique<ChangeMerger>(*inputs_, reporter_, line_);
   if (!memory_.obtain(output_buffer_size)) {
@@ -120,12 +88,7 @@ void Emittor::start_up() {
   }
   std::string master = file_argument(args_, 1);
   std::string pas_name = change_extension(master, "PAS");
-  auto pas = files_.create(pas_name);
-  if (!pas) {
-    console_.line_break();
-    console_.write("Unable to create " + pas_name);
-    reporter_.stop_fatal();
-  }
+  auto pas = create_or_stop(files_, pas_name, reporter_);
   pas_file_ = std::make_unique<WriteBuffer>(std::move(pas), output_buffer_size);
   pool_name_ = master + ".POO";
   if (auto pool = files_.create(pool_name_)) {
@@ -185,12 +148,7 @@ void Emittor::open_input_files() {
   merger_->master_top = 0;
   merger_->change_top.fill(0);
   std::string master = file_argument(args_, 1);
-  if (!inputs_->open_on_stream(merger_->master_top, master) &&
-      !inputs_->open_on_stream(merger_->master_top, change_extension(master, "LIT"))) {
-    console_.line_break();
-    console_.write("LIT file not found");
-    reporter_.stop_fatal();
-  }
+  open_master_or_stop(*inputs_, merger_->master_top, master, reporter_);
   std::string s = file_argument(args_, 2);
   if (s.empty() || s == "*") s = master;
   merger_->change_count = 0;
@@ -200,8 +158,7 @@ void Emittor::open_input_files() {
     int next = merger_->change_count + 1;
     int no_stream = 0;
     int& top = next <= ChangeMerger::max_change_files ? merger_->change_top[next] : no_stream;
-    if (inputs_->open_on_stream(top, s) ||
-        inputs_->open_on_stream(top, change_extension(s, "CHG"))) {
+    if (open_change_file(*inputs_, top, s)) {
       ++merger_->change_count;
     } else {
       console_.write("CHG file " + s + " not found.");

@@ -1,0 +1,78 @@
+#include "common/run_shell.h"
+
+#include <new>
+
+#include "common/file_names.h"
+#include "common/internal_error.h"
+#include "common/run_stop.h"
+
+namespace lit {
+
+int run_program(Console& console, const std::function<void()>& main_routine,
+                const std::function<void()>& exit_routine) {
+  int exit_code = 0;
+  try {
+    main_routine();
+  } catch (const RunStop& stop) {
+    exit_code = stop.exit_code;
+  } catch (const IoFailure& failure) {
+    exit_code = failure.code;
+  } catch (const std::bad_alloc&) {
+    exit_code = internal_out_of_memory;
+  } catch (...) {
+    exit_code = internal_other_failure;
+  }
+  if (exit_code >= internal_read_failure) {
+    console.write("Internal error #" + std::to_string(exit_code));
+    console.line_break();
+    console.flush();
+    return exit_code;
+  }
+  try {
+    exit_routine();
+  } catch (const IoFailure& failure) {
+    console.write("Internal error #" + std::to_string(failure.code));
+    console.line_break();
+    exit_code = failure.code;
+  }
+  console.flush();
+  return exit_code;
+}
+
+int obtain_slots_or_stop(Memory& memory, int max_slots, Reporter& reporter) {
+  int slot_count = obtain_slot_count(memory, max_slots);
+  if (slot_count == 0) {
+    reporter.console().line_break();
+    reporter.console().write("No memory for the litfile and a changefile.");
+    reporter.stop_fatal();
+  }
+  return slot_count;
+}
+
+std::unique_ptr<OutputFile> create_or_stop(FileSystem& files, const std::string& name,
+                                           Reporter& reporter) {
+  auto file = files.create(name);
+  if (!file) {
+    reporter.console().line_break();
+    reporter.console().write("Unable to create " + name);
+    reporter.stop_fatal();
+  }
+  return file;
+}
+
+void open_master_or_stop(InputFiles& inputs, int& master_top, const std::string& name,
+                         Reporter& reporter) {
+  if (inputs.open_on_stream(master_top, name) ||
+      inputs.open_on_stream(master_top, change_extension(name, "LIT")))
+    return;
+  reporter.console().line_break();
+  reporter.console().write("LIT file not found");
+  reporter.stop_fatal();
+}
+
+bool open_change_file(InputFiles& inputs, int& change_top, const std::string& name) {
+  return inputs.open_on_stream(change_top, name) ||
+         inputs.open_on_stream(change_top, change_extension(name, "CHG"));
+}
+
+}  // namespace lit
