@@ -2,6 +2,7 @@
 // The current merged input line. The reader fills it; the lexers scan it
 // through line_pos and may store sentinels just past line_end.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lit {

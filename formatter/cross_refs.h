@@ -29,7 +29,9 @@ class CrossRefs {
   uint16_t section_tag(int r) const { return section_tag_[static_cast<size_t>(r)]; }
   uint16_t next_ref(int r) const { return next_ref_[static_cast<size_t>(r)]; }
   // Relinking, when a list is put in the order it is printed in.
-  void set_next_ref(int r, int next) { next_ref_[static_cast<size_t>(r)] = static_cast<uint16_t>(next); }
+  void set_next_ref(int r, int next) {
+    next_ref_[static_cast<size_t>(r)] = static_cast<uint16_t>(next);
+  }
   int first_ref(NameRef p) { return names_.name_refs(p); }
   void set_first_ref(NameRef p, int r) { names_.name_refs(p) = static_cast<uint16_t>(r); }
 

@@ -48,7 +48,19 @@ class FormatterLexer {
   NameRef current_section_name = 0;
 
  private:
+  bool line_used_up() const { return line_.line_pos > line_.line_end; }
+  // The character after position i, or the blank that ends the line when i
+  // is the last position of it.
+  uint8_t char_after(int i) const;
+  // An at sign just past the line stops every search for one.
+  void store_sentinel();
+  TokenCode after_at();
+  TokenCode two_char_symbol(uint8_t c);
+  void scan_string(uint8_t quote);
+  void scan_control_text();
+  void scan_verbatim();
   void read_section_name();
+  void warn_long_name();
 
   LineBuffer& line_;
   SingleChangeMerger& merger_;

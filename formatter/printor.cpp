@@ -1,22 +1,167 @@
 #include "formatter/printor.h"
 
+#include "common/file_names.h"
+#include "common/formatter_names.h"
+#include "common/input_files.h"
+#include "common/run_shell.h"
+#include "common/section_names.h"
+#include "common/single_change_merger.h"
+#include "formatter/cross_refs.h"
+#include "formatter/formatter_lexer.h"
+#include "formatter/formatter_state.h"
+#include "formatter/index_writer.h"
+#include "formatter/pascal_scanner.h"
+#include "formatter/phase_one.h"
+#include "formatter/qel_copy.h"
+#include "formatter/qel_output.h"
+#include "formatter/reducer.h"
+#include "formatter/reserved_words.h"
+#include "formatter/section_writer.h"
+#include "formatter/token_output.h"
+#include "formatter/token_store.h"
+
 namespace lit {
 
-struct Printor::Parts {};
+namespace {
+
+constexpr int printor_max_slots = 5;
+constexpr size_t qel_buffer_size = 8192;
+
+// Where a diagnostic stands: the input line, in the master or in the
+// change file.
+class MergerLocation final : public LocationDisplay {
+ public:
+  void set_merger(const SingleChangeMerger* merger) { merger_ = merger; }
+  void show(Console& console) override {
+    if (merger_) merger_->show_location(console);
+  }
+
+ private:
+  const SingleChangeMerger* merger_ = nullptr;
+};
+
+}  // namespace
+
+struct Printor::MergerLocationHolder {
+  MergerLocation location;
+};
+
+// Every table of a run, built once the start-up has the memory and files.
+struct Printor::Parts {
+  Parts(Reporter& reporter, FileSystem& files, int slot_count)
+      : inputs(files, reporter, slot_count),
+        merger(inputs, reporter, line, [this] { state.mark_current_section_changed(); }),
+        names(reporter),
+        sections(names, reporter),
+        refs(names, reporter),
+        lexer(line, merger, reporter, names, sections, refs),
+        store(reporter),
+        out(reporter, line, state),
+        copier(line, lexer, out, store, reporter),
+        reducer(store, reporter),
+        scanner(line, lexer, names, store, reducer, copier, state, reporter),
+        output(line, names, refs, store, scanner, reducer, out, state, reporter) {}
+
+  LineBuffer line;
+  FormatterState state;
+  InputFiles inputs;
+  SingleChangeMerger merger;
+  FormatterNames names;
+  SectionNameTree sections;
+  CrossRefs refs;
+  FormatterLexer lexer;
+  TokenStore store;
+  QelOutput out;
+  QelCopier copier;
+  Reducer reducer;
+  PascalScanner scanner;
+  TokenOutput output;
+};
 
 Printor::Printor(Console& console, FileSystem& files, Memory& memory, Arguments args)
-    : console_(console), files_(files), memory_(memory), args_(std::move(args)) {}
+    : console_(console),
+      files_(files),
+      memory_(memory),
+      args_(std::move(args)),
+      reporter_(console),
+      location_(std::make_unique<MergerLocationHolder>()) {}
 
 Printor::~Printor() = default;
 
 int Printor::run() {
+  return run_program(
+      console_, [this] { main_routine(); }, [this] { exit_routine(); });
+}
+
+void Printor::usage_stop() {
+  for (const char* text : {printor_banner, "Usage: PRINTOR <LIT file> [<CHG file>]", ""}) {
+    console_.write(text);
+    console_.line_break();
+  }
+  throw RunStop{static_cast<int>(reporter_.run_status())};
+}
+
+void Printor::start_up() {
+  reporter_.reset();
+  int slot_count = obtain_slots_or_stop(memory_, printor_max_slots, reporter_);
+  std::string qel_name = change_extension(args_.text(1), "QEL");
+  qel_file_ =
+      std::make_unique<WriteBuffer>(create_or_stop(files_, qel_name, reporter_), qel_buffer_size);
+  qel_file_->write(std::string("\\input litma"));
+  parts_ = std::make_unique<Parts>(reporter_, files_, slot_count);
+  location_->location.set_merger(&parts_->merger);
+  reporter_.set_location(&location_->location);
+  parts_->out.set_file(qel_file_.get());
+}
+
+// Each pass opens the master and the change file again and primes the
+// change file.
+void Printor::open_input_files() {
+  Parts& p = *parts_;
+  p.inputs.free_all_slots();
+  p.merger.master_top = 0;
+  p.merger.change_top = 0;
+  open_master_or_stop(p.inputs, p.merger.master_top, file_argument(args_, 1), reporter_);
+  std::string s = file_argument(args_, 2);
+  if (s.empty()) s = file_argument(args_, 1);
+  p.merger.change_count = open_change_file(p.inputs, p.merger.change_top, s) ? 1 : 0;
+  p.merger.start_pass();
+}
+
+void Printor::main_routine() {
+  if (args_.count() == 0) usage_stop();
+  start_up();
+  Parts& p = *parts_;
   console_.write(printor_banner);
   console_.line_break();
-  console_.write("Usage: PRINTOR <LIT file> [<CHG file>]");
+  enter_reserved_words(p.names);
+
+  PhaseOne phase_one(p.lexer, p.merger, p.line, p.names, p.sections, p.refs, p.state, reporter_,
+                     [this] { open_input_files(); });
+  phase_one.run_first_pass();
+
+  SectionWriter writer({p.line, p.lexer, p.names, p.refs, p.store, p.scanner, p.copier, p.out,
+                        p.output, p.state, reporter_},
+                       [this] { open_input_files(); });
+  writer.write_sections();
+
+  p.state.index_phase = true;
   console_.line_break();
+  console_.write("Writing the index...");
+  IndexWriter index(p.names, p.refs, p.store, p.out, p.output, writer, p.state, reporter_);
+  index.write_index();
+  index.write_section_list(p.sections.section_root());
+  p.out.put_text("\\con");
+  p.out.end_output_line();
+  console_.write("Done.");
+  p.merger.report_unmatched_changes();
+}
+
+void Printor::exit_routine() {
   console_.line_break();
-  console_.flush();
-  return 0;
+  console_.write(outcome_message(reporter_.run_status()));
+  if (parts_) parts_->inputs.free_all_slots();
+  if (qel_file_) qel_file_->close();
 }
 
 }  // namespace lit

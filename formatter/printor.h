@@ -3,6 +3,7 @@
 // run and wires the pieces together.
 #include <memory>
 
+#include "common/reporting.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -22,10 +23,21 @@ class Printor {
 
  private:
   struct Parts;
+  struct MergerLocationHolder;
+
+  void main_routine();
+  void usage_stop();
+  void start_up();
+  void open_input_files();
+  void exit_routine();
+
   Console& console_;
   FileSystem& files_;
   Memory& memory_;
   Arguments args_;
+  Reporter reporter_;
+  std::unique_ptr<MergerLocationHolder> location_;
+  std::unique_ptr<WriteBuffer> qel_file_;
   std::unique_ptr<Parts> parts_;
 };
 

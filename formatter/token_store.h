@@ -33,18 +33,38 @@ constexpr TokenValue ctl_wide_break = 142;
 constexpr TokenValue ctl_list_end = 143;
 
 // Kinds of token above the characters, by token div 10240.
-enum class TokenKind { character = 0, identifier = 1, reserved_word = 2, section_name = 3,
-                       text = 4, inner_text = 5 };
+enum class TokenKind {
+  character = 0,
+  identifier = 1,
+  reserved_word = 2,
+  section_name = 3,
+  text = 4,
+  inner_text = 5
+};
 constexpr int token_kind_base = 10240;
 
-constexpr TokenValue identifier_token(NameRef p) { return static_cast<TokenValue>(10240 + p); }
-constexpr TokenValue reserved_word_token(NameRef p) { return static_cast<TokenValue>(20480 + p); }
-constexpr TokenValue section_name_token(NameRef p) { return static_cast<TokenValue>(30720 + p); }
+constexpr TokenValue identifier_token(NameRef p) {
+  return static_cast<TokenValue>(10240 + p);
+}
+constexpr TokenValue reserved_word_token(NameRef p) {
+  return static_cast<TokenValue>(20480 + p);
+}
+constexpr TokenValue section_name_token(NameRef p) {
+  return static_cast<TokenValue>(30720 + p);
+}
 // The whole of text t, in the current mode or in inner mode.
-constexpr TokenValue text_token(int t) { return static_cast<TokenValue>(40960 + t); }
-constexpr TokenValue inner_text_token(int t) { return static_cast<TokenValue>(51200 + t); }
-constexpr TokenKind token_kind(TokenValue v) { return static_cast<TokenKind>(v / token_kind_base); }
-constexpr int token_operand(TokenValue v) { return v % token_kind_base; }
+constexpr TokenValue text_token(int t) {
+  return static_cast<TokenValue>(40960 + t);
+}
+constexpr TokenValue inner_text_token(int t) {
+  return static_cast<TokenValue>(51200 + t);
+}
+constexpr TokenKind token_kind(TokenValue v) {
+  return static_cast<TokenKind>(v / token_kind_base);
+}
+constexpr int token_operand(TokenValue v) {
+  return v % token_kind_base;
+}
 
 // Scrap categories.
 using ScrapCategory = uint8_t;
@@ -82,7 +102,12 @@ class TokenStore {
   // The starting state: no tokens, texts 0 and 1 both begin at 1, no scraps.
   void reset();
   // Empties the stores after a code part has been written.
-  void empty() { token_top = 1; text_top = 1; text_begin_[1] = 1; scrap_top = 0; }
+  void empty() {
+    token_top = 1;
+    text_top = 1;
+    text_begin_[1] = 1;
+    scrap_top = 0;
+  }
 
   // Room tests, before the work that needs the room.
   bool tokens_fit(int n) const { return token_top + n <= max_tokens; }
@@ -93,6 +118,9 @@ class TokenStore {
   void append_token(TokenValue v) {
     if (token_top > max_tokens) reporter_.report_overflow("token");
     token_store_[static_cast<size_t>(token_top++)] = v;
+  }
+  void drop_last_token() {
+    if (token_top > 1) --token_top;
   }
   void append_scrap_text(int i) { append_token(text_token(scrap_text(i))); }
   // The tokens appended since the previous seal become text text_top.

@@ -35,6 +35,8 @@ constexpr WordCategory wc_loop = 23;
 // A reserved word typeset as the symbol with code category - wc_symbol.
 constexpr WordCategory wc_symbol = 24;
 
-constexpr bool is_reserved_word(WordCategory c) { return c >= wc_array; }
+constexpr bool is_reserved_word(WordCategory c) {
+  return c >= wc_array;
+}
 
 }  // namespace lit

@@ -1,0 +1,60 @@
+#pragma once
+// The Pascal scanner: one or more scraps for every token of Pascal text,
+// comments and the Pascal fragments between bars inside them included.
+#include "common/formatter_names.h"
+#include "common/line_buffer.h"
+#include "common/reporting.h"
+#include "formatter/formatter_lexer.h"
+#include "formatter/formatter_state.h"
+#include "formatter/qel_copy.h"
+#include "formatter/reducer.h"
+#include "formatter/token_store.h"
+
+namespace lit {
+
+class PascalScanner {
+ public:
+  PascalScanner(LineBuffer& line, FormatterLexer& lexer, FormatterNames& names, TokenStore& store,
+                Reducer& reducer, QelCopier& copier, FormatterState& state, Reporter& reporter)
+      : line_(line),
+        lexer_(lexer),
+        names_(names),
+        store_(store),
+        reducer_(reducer),
+        copier_(copier),
+        state_(state),
+        reporter_(reporter) {}
+
+  // Scraps until a bar or a left brace is the next token, or a code from
+  // tk_format_def up.
+  void scan_pascal();
+  // The same with braced comments, until a code from tk_format_def up.
+  void scan_pascal_part();
+  // Pascal text from the bar in next_code to the closing bar; returns the
+  // text of its translation.
+  int translate_fragment();
+  // The text just ended is a comment: it joins the clause tail, semicolon
+  // or ender before it, or an empty ender of its own.
+  void attach_comment();
+
+ private:
+  void append_scraps_for(TokenCode code);
+  void append_identifier();
+  void append_string(const char* macro);
+  void append_qel_string();
+  void append_digits(const char* macro, bool hex);
+  void append_text(const char* s);
+  void ender_if_needed();
+  void take_comment();
+
+  LineBuffer& line_;
+  FormatterLexer& lexer_;
+  FormatterNames& names_;
+  TokenStore& store_;
+  Reducer& reducer_;
+  QelCopier& copier_;
+  FormatterState& state_;
+  Reporter& reporter_;
+};
+
+}  // namespace lit

@@ -1,0 +1,90 @@
+// Whole runs of the formatter on an in-memory file set: the usage stop,
+// the start-up's slot message, the first words of the Qel file after a
+// fatal stop, and a run whose output does not fit.
+#include "formatter/printor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/input_files.h"
+#include "common/internal_error.h"
+
+namespace lit {
+namespace {
+
+struct RunResult {
+  std::string console;
+  int exit_code;
+};
+
+RunResult run(MemoryFileSystem& files, Memory& memory, std::vector<std::string> args) {
+  CapturedConsole console;
+  Printor printor(console, files, memory, Arguments(std::move(args)));
+  int code = printor.run();
+  return {console.text(), code};
+}
+
+const std::string banner = "This is PRINTOR, Version 4/ZR33 0.2\n";
+
+// The exit routine runs at the usage stop too, so the outcome follows.
+TEST(PrintorRun, WithoutArgumentsPrintsTheUsageAndCreatesNothing) {
+  MemoryFileSystem files;
+  AmpleMemory memory;
+  RunResult r = run(files, memory, {});
+  EXPECT_EQ(r.console,
+            banner + "Usage: PRINTOR <LIT file> [<CHG file>]\n\n\n(No errors were found.)");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST(PrintorRun, FewerThanTwoSlotsStopBeforeTheQelFileIsCreated) {
+  MemoryFileSystem files;
+  files.files["p.lit"] = "@ x\n";
+  LimitedMemory memory(2 * slot_bytes - 1);
+  RunResult r = run(files, memory, {"p.lit"});
+  EXPECT_EQ(r.console,
+            "\nNo memory for the litfile and a changefile.\n(That was a fatal error, my friend.)");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(files.files.count("p.QEL"), 0u);
+}
+
+TEST(PrintorRun, AMissingLitFileLeavesTheFirstWordsWithoutALineEnd) {
+  MemoryFileSystem files;
+  AmpleMemory memory;
+  RunResult r = run(files, memory, {"p.lit"});
+  EXPECT_EQ(r.console, banner + "\nLIT file not found\n(That was a fatal error, my friend.)");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(files.files["p.QEL"], "\\input litma");
+}
+
+TEST(PrintorRun, TheQelFileIsNamedFromTheFirstArgumentAsGiven) {
+  MemoryFileSystem files;
+  files.files["p.LIT"] = "";
+  AmpleMemory memory;
+  // The master is found with the LIT extension; the Qel name comes from
+  // the argument itself.
+  RunResult r = run(files, memory, {"p"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(files.files.count("p.QEL"), 1u);
+  EXPECT_EQ(r.console, banner +
+                           "\nWriting the output file...\nWriting the index...Done.\n"
+                           "(No errors were found.)");
+  EXPECT_EQ(files.files["p.QEL"], "\\input litmac\r\n\r\n\r\n\r\n\\inx\r\n\\fin\r\n\\con\r\n");
+}
+
+TEST(PrintorRun, OutputThatDoesNotFitEndsAsAnInternalError) {
+  MemoryFileSystem files;
+  std::string source = "@ ";
+  for (int i = 0; i < 2000; ++i) source += "Some words of commentary. ";
+  files.files["p.lit"] = source + "\n";
+  files.max_file_size = 100;
+  AmpleMemory memory;
+  RunResult r = run(files, memory, {"p.lit"});
+  EXPECT_EQ(r.exit_code, internal_write_failure);
+  EXPECT_NE(r.console.find("Internal error #101\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lit

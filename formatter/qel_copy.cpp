@@ -1,0 +1,95 @@
+#include "formatter/qel_copy.h"
+
+namespace lit {
+
+void QelCopier::copy_preamble() {
+  for (;;) {
+    if (line_.line_pos > line_.line_end) {
+      out_.end_output_line();
+      if (!lexer_.get_line()) return;
+      continue;
+    }
+    line_[line_.line_end + 1] = '@';
+    while (line_[line_.line_pos] != '@') out_.put_char(line_[line_.line_pos++]);
+    if (line_.line_pos > line_.line_end) {
+      line_.line_pos = line_.line_end + 2;
+      continue;
+    }
+    uint8_t c = line_[line_.line_pos + 1];
+    line_.line_pos += 2;
+    if (c == ' ' || c == '\t' || c == '*') return;
+    if (c == 'z' || c == 'Z') continue;
+    out_.put_char('@');
+    if (c != '@') reporter_.report_front_end_error("! Double @ required outside of sections");
+  }
+}
+
+TokenCode QelCopier::copy_qel_text() {
+  for (;;) {
+    if (line_.line_pos > line_.line_end) {
+      out_.end_output_line();
+      if (!lexer_.get_line()) return tk_section_start;
+      continue;
+    }
+    line_[line_.line_end + 1] = '@';
+    for (;;) {
+      uint8_t c = line_[line_.line_pos];
+      if (c == '@') break;
+      ++line_.line_pos;
+      if (c == '|') return '|';
+      out_.put_char(c);
+      // Leading blanks of an output line are not written.
+      if ((c == ' ' || c == '\t') && out_.qel_len == 1) out_.drop_last(1);
+    }
+    if (line_.line_pos <= line_.line_end) {
+      uint8_t c = line_[line_.line_pos + 1];
+      line_.line_pos += 2;
+      return lexer_.code_after_at(c);
+    }
+    line_.line_pos = line_.line_end + 2;
+  }
+}
+
+void QelCopier::append(uint8_t c) {
+  if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
+  store_.append_token(c);
+}
+
+int QelCopier::close_comment(int depth) {
+  // The blank keeps a final backslash from escaping the closing brace.
+  append(' ');
+  for (int i = 0; i < depth; ++i) append('}');
+  return 0;
+}
+
+int QelCopier::store_comment(int depth) {
+  for (;;) {
+    if (line_.line_pos > line_.line_end) {
+      if (!lexer_.get_line()) {
+        reporter_.report_front_end_error("! Input ended in mid-comment");
+        line_.line_pos = 1;
+        return close_comment(depth);
+      }
+    }
+    uint8_t c = line_[line_.line_pos++];
+    if (c == '|') return depth;
+    append(c);
+    if (c == '@') {
+      uint8_t next = line_[line_.line_pos++];
+      if (next != '@') {
+        reporter_.report_front_end_error("! Illegal use of @ in comment");
+        line_.line_pos -= 2;
+        store_.drop_last_token();
+        return close_comment(depth);
+      }
+    } else if (c == '\\' && line_[line_.line_pos] != '@') {
+      append(line_[line_.line_pos++]);
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth == 0) return 0;
+    }
+  }
+}
+
+}  // namespace lit

@@ -1,0 +1,99 @@
+#include "formatter/qel_output.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+QelOutput::QelOutput(Reporter& reporter, const LineBuffer& line, const FormatterState& state)
+    : reporter_(reporter), line_(line), state_(state) {
+  reset();
+}
+
+void QelOutput::reset() {
+  qel_line_[0] = '\\';
+  qel_line_[1] = 'c';
+  qel_len = 1;
+  qel_line_no = 1;
+}
+
+void QelOutput::write_qel_line(int n, bool with_percent) {
+  int j = n;
+  if (!with_percent)
+    while (j > 0 && qel_line_[static_cast<size_t>(j)] == ' ') --j;
+  if (file_) {
+    for (int i = 1; i <= j; ++i)
+      file_->put(static_cast<char>(printable(qel_line_[static_cast<size_t>(i)])));
+    if (with_percent) file_->put('%');
+    file_->end_line();
+  }
+  ++qel_line_no;
+  int rest = qel_len - n;
+  if (rest > 0)
+    std::memmove(qel_line_.data() + 1, qel_line_.data() + 1 + n, static_cast<size_t>(rest));
+  qel_len = rest > 0 ? rest : 0;
+}
+
+void QelOutput::end_output_line() {
+  if (qel_len > 0) {
+    write_qel_line(qel_len, false);
+    return;
+  }
+  for (int i = 0; i <= line_.line_end && i < LineBuffer::capacity; ++i) {
+    uint8_t c = line_[i];
+    if (c != ' ' && c != '\t') return;
+  }
+  write_qel_line(0, false);
+}
+
+void QelOutput::split_output_line() {
+  for (int k = qel_len; k >= 1; --k) {
+    uint8_t c = qel_line_[static_cast<size_t>(k)];
+    if (c == ' ') {
+      write_qel_line(k, false);
+      return;
+    }
+    if (c == '\\' && qel_line_[static_cast<size_t>(k - 1)] != '\\') {
+      write_qel_line(k - 1, true);
+      return;
+    }
+  }
+  Console& console = reporter_.console();
+  console.line_break();
+  console.write("! Line had to be broken (output l." + std::to_string(qel_line_no) + "):");
+  console.line_break();
+  std::string shown;
+  for (int i = 1; i < qel_len; ++i) shown.push_back(printable(qel_line_[static_cast<size_t>(i)]));
+  console.write(shown);
+  console.line_break();
+  reporter_.mark_warning();
+  write_qel_line(qel_len - 1, true);
+}
+
+void QelOutput::put_section_number(int n) {
+  for (char c : std::to_string(n)) put_char(static_cast<uint8_t>(c));
+  if (n >= 0 && n < static_cast<int>(state_.section_changed.size()) &&
+      state_.section_changed[static_cast<size_t>(n)])
+    put_text("\\*");
+}
+
+void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {
+  put_char('{');
+  int l = names.length(p);
+  const uint8_t* s = names.chars(p);
+  for (int i = 0; i < l; ++i) {
+    if (s[i] == '_') put_char('\\');
+    put_char(s[i]);
+  }
+  put_char('}');
+}
+
+bool QelOutput::ends_with(std::string_view s) const {
+  int n = static_cast<int>(s.size());
+  if (qel_len < n) return false;
+  return std::memcmp(qel_line_.data() + 1 + qel_len - n, s.data(), s.size()) == 0;
+}
+
+}  // namespace lit

@@ -1,0 +1,62 @@
+#pragma once
+// The Qel output buffer: one line of at most 80 characters, broken where
+// Qel does not mind when it would grow longer. Position 0 always holds a
+// backslash, so that a backslash at position 1 is never taken for a break
+// point.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "common/formatter_names.h"
+#include "common/line_buffer.h"
+#include "common/reporting.h"
+#include "formatter/formatter_state.h"
+#include "platform/files.h"
+
+namespace lit {
+
+class QelOutput {
+ public:
+  static constexpr int line_length = 80;
+
+  QelOutput(Reporter& reporter, const LineBuffer& line, const FormatterState& state);
+
+  // The starting state: a backslash at 0 and the c that completes the
+  // file's first words.
+  void reset();
+  void set_file(WriteBuffer* file) { file_ = file; }
+
+  void put_char(uint8_t c) {
+    if (qel_len == line_length) split_output_line();
+    qel_line_[static_cast<size_t>(++qel_len)] = c;
+  }
+  void put_text(std::string_view s) {
+    for (char c : s) put_char(static_cast<uint8_t>(c));
+  }
+  void write_qel_line(int n, bool with_percent);
+  void end_output_line();
+  void split_output_line();
+  void put_section_number(int n);
+  void put_identifier(const FormatterNames& names, NameRef p);
+
+  uint8_t at(int i) const { return qel_line_[static_cast<size_t>(i)]; }
+  // Whether the buffer ends with the characters of s.
+  bool ends_with(std::string_view s) const;
+  // Takes back the last n characters.
+  void drop_last(int n) { qel_len = qel_len >= n ? qel_len - n : 0; }
+  void set_last(uint8_t c) {
+    if (qel_len > 0) qel_line_[static_cast<size_t>(qel_len)] = c;
+  }
+
+  int qel_len = 1;
+  int32_t qel_line_no = 1;
+
+ private:
+  Reporter& reporter_;
+  const LineBuffer& line_;
+  const FormatterState& state_;
+  WriteBuffer* file_ = nullptr;
+  std::array<uint8_t, line_length + 1> qel_line_{};
+};
+
+}  // namespace lit

@@ -1,0 +1,268 @@
+#include "formatter/section_writer.h"
+
+#include "formatter/word_categories.h"
+
+namespace lit {
+
+void SectionWriter::write_sections() {
+  restart_input_();
+  Console& console = p_.reporter.console();
+  console.line_break();
+  console.write("Writing the output file...");
+  p_.state.current_section = 0;
+  p_.copier.copy_preamble();
+  p_.out.end_output_line();
+  p_.out.write_qel_line(0, false);
+  while (!p_.lexer.input_ended()) write_section();
+}
+
+bool SectionWriter::output_moved() const {
+  return p_.out.qel_line_no != saved_line_no_ || p_.out.qel_len != saved_len_;
+}
+
+void SectionWriter::save_output_position() {
+  saved_line_no_ = p_.out.qel_line_no;
+  saved_len_ = p_.out.qel_len;
+}
+
+void SectionWriter::append_and_make(TokenValue v, ScrapCategory c) {
+  p_.store.append_token(v);
+  p_.store.make_scrap(c);
+}
+
+void SectionWriter::write_section() {
+  ++p_.state.current_section;
+  p_.out.put_char('\\');
+  if (p_.line[p_.line.line_pos - 1] == '*') {
+    p_.out.put_char('N');
+    Console& console = p_.reporter.console();
+    console.put('*');
+    console.write_number(p_.state.current_section);
+  } else {
+    p_.out.put_char('M');
+  }
+  p_.out.put_section_number(p_.state.current_section);
+  p_.out.put_text(". ");
+  save_output_position();
+
+  write_qel_part();
+  write_definitions();
+  NameRef defined_section = 0;
+  write_pascal_part(defined_section);
+
+  if (defined_section > 0) {
+    int q = p_.refs.first_ref(defined_section);
+    order_section_refs(q);
+    p_.output.current_ref = p_.refs.next_ref(q);
+    write_section_refs(definition_tag);
+    write_section_refs(0);
+  }
+  p_.out.put_text("\\fi");
+  p_.out.end_output_line();
+  p_.out.write_qel_line(0, false);
+}
+
+void SectionWriter::copy_digits(const char* macro, bool hex) {
+  p_.out.put_text(macro);
+  for (;;) {
+    uint8_t c = p_.line[p_.line.line_pos];
+    bool digit = hex ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : (c >= '0' && c <= '7');
+    if (!digit || p_.line.line_pos > p_.line.line_end) break;
+    p_.out.put_char(c);
+    ++p_.line.line_pos;
+  }
+  p_.out.put_char('}');
+}
+
+void SectionWriter::write_qel_part() {
+  TokenCode& code = p_.state.next_code;
+  do {
+    code = p_.copier.copy_qel_text();
+    switch (code) {
+      case '|':
+        p_.output.reset_stack();
+        p_.output.output_fragment();
+        break;
+      case tk_at_sign:
+        p_.out.put_char('@');
+        break;
+      case tk_octal_mark:
+        copy_digits("\\O{", false);
+        break;
+      case tk_hex_mark:
+        copy_digits("\\H{", true);
+        break;
+      case tk_qel_string:
+      case tk_index_roman:
+      case tk_index_custom:
+      case tk_index_mono:
+      case tk_section_name:
+        p_.line.line_pos -= 2;
+        code = p_.lexer.next_token();
+        if (code == tk_qel_string)
+          p_.reporter.report_front_end_error("! Qel string should be in Pascal text only");
+        break;
+      case tk_comment_open:
+      case tk_comment_close:
+      case tk_checksum:
+      case tk_small_space:
+      case tk_optional_break:
+      case tk_break_here:
+      case tk_break_gap:
+      case tk_keep_line:
+      case tk_glue:
+      case tk_invisible_semi:
+        p_.reporter.report_front_end_error("! You can't do that in Qel text");
+        break;
+      default:
+        break;
+    }
+  } while (code < tk_format_def);
+}
+
+void SectionWriter::write_definitions() {
+  TokenCode& code = p_.state.next_code;
+  if (code != tk_format_def && code != tk_macro_def) return;
+  if (output_moved()) p_.out.put_text("\\Y");
+  save_output_position();
+  while (code == tk_format_def || code == tk_macro_def) {
+    p_.output.reset_stack();
+    if (code == tk_macro_def)
+      write_macro_definition();
+    else
+      write_format_definition();
+    p_.scanner.scan_pascal_part();
+    p_.output.finish_code_part();
+  }
+}
+
+void SectionWriter::write_macro_definition() {
+  TokenCode& code = p_.state.next_code;
+  p_.store.append_token('\\');
+  append_and_make('D', cat_lead_in);
+  code = p_.lexer.next_token();
+  if (code == tk_ident) {
+    append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+  } else {
+    p_.reporter.report_front_end_error("! Improper macro definition");
+  }
+  code = p_.lexer.next_token();
+}
+
+void SectionWriter::write_format_definition() {
+  TokenCode& code = p_.state.next_code;
+  p_.store.append_token('\\');
+  append_and_make('F', cat_lead_in);
+  code = p_.lexer.next_token();
+  if (code == tk_ident) {
+    append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+    code = p_.lexer.next_token();
+    if (code == tk_double_equals) {
+      p_.store.append_token('\\');
+      append_and_make('S', cat_formula);
+      code = p_.lexer.next_token();
+      if (code == tk_ident) {
+        append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+        p_.store.make_empty_scrap(cat_semicolon);
+        code = p_.lexer.next_token();
+      }
+    }
+  }
+  if (p_.store.scrap_top != 5) p_.reporter.report_front_end_error("! Improper format definition");
+}
+
+void SectionWriter::write_pascal_part(NameRef& defined_section) {
+  TokenCode& code = p_.state.next_code;
+  defined_section = 0;
+  if (code != tk_pascal_part && code != tk_section_name) return;
+  if (output_moved()) p_.out.put_text("\\Y");
+  p_.output.reset_stack();
+  if (code == tk_pascal_part) {
+    code = p_.lexer.next_token();
+  } else {
+    defined_section = p_.lexer.current_section_name;
+    do code = p_.lexer.next_token();
+    while (code == '+');
+    if (code == '=' || code == tk_double_equals)
+      code = p_.lexer.next_token();
+    else
+      p_.reporter.report_front_end_error("! You need an = sign after the section name");
+    if (p_.out.qel_len > 1 && p_.out.ends_with("\\Y")) p_.store.append_token(ctl_step_back);
+    append_and_make(section_name_token(defined_section), cat_section_ref);
+    if (p_.refs.section_tag(p_.refs.first_ref(defined_section)) !=
+        p_.state.current_section + definition_tag) {
+      p_.store.append_token(ctl_relation);
+      p_.store.append_token('+');
+      append_and_make('}', cat_formula);
+      defined_section = 0;
+    }
+    p_.store.append_token('\\');
+    append_and_make('S', cat_formula);
+    append_and_make(ctl_line_break, cat_semicolon);
+  }
+  while (code <= tk_section_name) {
+    p_.scanner.scan_pascal_part();
+    if (code < tk_section_name) {
+      p_.reporter.report_front_end_error("! You can't do that in Pascal text");
+      code = p_.lexer.next_token();
+    } else if (code == tk_section_name) {
+      append_and_make(section_name_token(p_.lexer.current_section_name), cat_section_ref);
+      code = p_.lexer.next_token();
+    }
+  }
+  p_.output.finish_code_part();
+}
+
+void SectionWriter::order_section_refs(int q) {
+  auto& refs = p_.refs;
+  int r = refs.next_ref(q);
+  int s = 0;
+  if (refs.section_tag(r) > definition_tag) {
+    s = r;
+    int previous = 0;
+    while (refs.section_tag(r) > definition_tag) {
+      int next = refs.next_ref(r);
+      refs.set_next_ref(r, previous);
+      previous = r;
+      r = next;
+    }
+    refs.set_next_ref(q, previous);
+  }
+  int previous = 0;
+  while (r != 0) {
+    int next = refs.next_ref(r);
+    refs.set_next_ref(r, previous);
+    previous = r;
+    r = next;
+  }
+  if (s == 0)
+    refs.set_next_ref(q, previous);
+  else
+    refs.set_next_ref(s, previous);
+}
+
+void SectionWriter::write_section_refs(int flag) {
+  auto& refs = p_.refs;
+  int c = p_.output.current_ref;
+  if (refs.section_tag(c) <= flag) return;
+  p_.out.end_output_line();
+  p_.out.put_char('\\');
+  p_.out.put_char(flag == definition_tag ? 'A' : 'U');
+  p_.out.put_text(" section");
+  if (refs.section_tag(refs.next_ref(c)) > flag) p_.out.put_char('s');
+  p_.out.put_char('~');
+  int q = c;
+  for (;;) {
+    p_.out.put_section_number(refs.section_tag(c) - flag);
+    c = refs.next_ref(c);
+    if (refs.section_tag(c) <= flag) break;
+    bool last = refs.section_tag(refs.next_ref(c)) <= flag;
+    if (!(last && refs.next_ref(q) == c)) p_.out.put_char(',');
+    p_.out.put_char(' ');
+    if (last) p_.out.put_text("and~");
+  }
+  p_.out.put_char('.');
+  p_.output.current_ref = c;
+}
+
+}  // namespace lit

@@ -1,0 +1,95 @@
+#pragma once
+// Writing a translation: a tree of texts walked with a stack of output
+// levels, identifiers, reserved words and section names turned into their
+// macros, and the spacing and break tokens into layout macros in a code
+// part (outer mode) or blanks inside Qel text (inner mode).
+#include <array>
+#include <cstdint>
+
+#include "common/formatter_names.h"
+#include "common/line_buffer.h"
+#include "common/reporting.h"
+#include "formatter/cross_refs.h"
+#include "formatter/formatter_state.h"
+#include "formatter/pascal_scanner.h"
+#include "formatter/qel_output.h"
+#include "formatter/reducer.h"
+#include "formatter/token_store.h"
+
+namespace lit {
+
+constexpr int max_output_levels = 300;
+constexpr uint8_t mode_inner = 0;
+constexpr uint8_t mode_outer = 1;
+// The last position that Pascal text copied out of a section name may use.
+constexpr int section_text_limit = 497;
+
+struct OutputLevel {
+  int level_end = 0;
+  int level_pos = 0;
+  uint8_t level_mode = mode_outer;
+};
+
+class TokenOutput {
+ public:
+  TokenOutput(LineBuffer& line, FormatterNames& names, CrossRefs& refs, TokenStore& store,
+              PascalScanner& scanner, Reducer& reducer, QelOutput& out, FormatterState& state,
+              Reporter& reporter)
+      : line_(line),
+        names_(names),
+        refs_(refs),
+        store_(store),
+        scanner_(scanner),
+        reducer_(reducer),
+        out_(out),
+        state_(state),
+        reporter_(reporter) {}
+
+  // Before each definition, Pascal part or Pascal text between bars.
+  void reset_stack() {
+    stack_depth = 0;
+    current_.level_mode = mode_outer;
+  }
+
+  void push_text(int t);
+  // Writes the text being built, which its caller ended with one reference
+  // to a whole text.
+  void write_tokens();
+  // Pascal text that begins at a bar in the input, written at once.
+  void output_fragment();
+  // The scraps of a definition or Pascal part, written as a code part.
+  void finish_code_part();
+
+  // The record the section-name writer stopped at.
+  int current_ref = 0;
+  int stack_depth = 0;
+
+ private:
+  static constexpr int item_identifier = 130;
+  static constexpr int item_reserved_word = 129;
+  static constexpr int item_section_name = 128;
+
+  int next_output();
+  void write_name(int item);
+  void write_section_name();
+  void write_section_name_text(NameRef p);
+  void copy_pascal_from_name(NameRef p, int& i, int l);
+  void name_message(const char* text, NameRef p);
+  int write_break_run(int a);
+
+  LineBuffer& line_;
+  FormatterNames& names_;
+  CrossRefs& refs_;
+  TokenStore& store_;
+  PascalScanner& scanner_;
+  Reducer& reducer_;
+  QelOutput& out_;
+  FormatterState& state_;
+  Reporter& reporter_;
+
+  OutputLevel current_;
+  std::array<OutputLevel, max_output_levels + 1> out_stack_{};
+  NameRef output_name_ = 0;
+};
+
+}  // namespace lit
