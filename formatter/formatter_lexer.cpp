@@ -1,0 +1,405 @@
+#include "formatter/formatter_lexer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+namespace {
+bool is_letter(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+bool is_hex_digit(uint8_t c) {
+  return is_digit(c) || (c >= 'A' && c <= 'F');
+}
+bool is_identifier_char(uint8_t c) {
+  return is_letter(c) || is_digit(c) || c == '_';
+}
+// After an at sign, these begin a new section.
+bool starts_section(uint8_t c) {
+  return c == ' ' || c == '\t' || c == '*';
+}
+}  // namespace
+
+FormatterLexer::FormatterLexer(LineBuffer& line, SingleChangeMerger& merger, Reporter& reporter,
+                               FormatterNames& names, SectionNameTree& sections, CrossRefs& refs)
+    : line_(line),
+      merger_(merger),
+      reporter_(reporter),
+      names_(names),
+      sections_(sections),
+      refs_(refs) {
+  sections_.section_name_buf[0] = ' ';
+}
+
+bool FormatterLexer::get_line() {
+  merger_.next_line();
+  return !merger_.input_ended;
+}
+
+NameRef FormatterLexer::lookup_scanned(uint16_t category) {
+  return names_.lookup_name(category, line_.line_buf.data() + lex_start, lex_end - lex_start);
+}
+
+uint8_t FormatterLexer::char_after(int i) const {
+  return i < line_.line_end ? line_[i + 1] : ' ';
+}
+
+void FormatterLexer::store_sentinel() {
+  line_[line_.line_end + 1] = '@';
+}
+
+TokenCode FormatterLexer::code_after_at(uint8_t c) {
+  switch (c) {
+    case '@':
+      return tk_at_sign;
+    case '\'':
+      return tk_octal_mark;
+    case '"':
+      return tk_hex_mark;
+    case '$':
+      return tk_checksum;
+    case ' ':
+    case '\t':
+    case '*':
+      return tk_section_start;
+    case '=':
+      return tk_verbatim;
+    case '\\':
+      return tk_forced_break;
+    case 'D':
+    case 'd':
+      return tk_macro_def;
+    case 'F':
+    case 'f':
+      return tk_format_def;
+    case '{':
+      return tk_comment_open;
+    case '}':
+      return tk_comment_close;
+    case 'P':
+    case 'p':
+      return tk_pascal_part;
+    case '&':
+      return tk_glue;
+    case '<':
+      return tk_section_name;
+    case '>':
+      reporter_.report_front_end_error("! Extra @>");
+      return tk_none;
+    case 'T':
+    case 't':
+      return tk_qel_string;
+    case '!':
+      return tk_def_ref;
+    case '?':
+      return tk_plain_ref;
+    case '^':
+      return tk_index_roman;
+    case ':':
+      return tk_index_custom;
+    case '.':
+      return tk_index_mono;
+    case ',':
+      return tk_small_space;
+    case '|':
+      return tk_optional_break;
+    case '/':
+      return tk_break_here;
+    case '#':
+      return tk_break_gap;
+    case '+':
+      return tk_keep_line;
+    case ';':
+      return tk_invisible_semi;
+    default:
+      reporter_.report_front_end_error("! Unknown control code");
+      return tk_none;
+  }
+}
+
+void FormatterLexer::skip_preamble() {
+  for (;;) {
+    if (line_used_up()) {
+      if (!get_line()) return;
+      continue;
+    }
+    store_sentinel();
+    while (line_[line_.line_pos] != '@') ++line_.line_pos;
+    if (line_.line_pos <= line_.line_end) {
+      uint8_t c = char_after(line_.line_pos);
+      line_.line_pos += 2;
+      if (starts_section(c)) return;
+    }
+  }
+}
+
+TokenCode FormatterLexer::skip_qel_text() {
+  for (;;) {
+    if (line_used_up()) {
+      if (!get_line()) return tk_section_start;
+    }
+    store_sentinel();
+    uint8_t c;
+    do {
+      c = line_[line_.line_pos++];
+      if (c == '|') return '|';
+    } while (c != '@');
+    if (line_.line_pos <= line_.line_end) {
+      TokenCode code = code_after_at(line_[line_.line_pos]);
+      ++line_.line_pos;
+      return code;
+    }
+  }
+}
+
+int FormatterLexer::pass_comment(int depth) {
+  // The depth is an 8-bit count.
+  auto bal = static_cast<uint8_t>(depth);
+  for (;;) {
+    if (line_used_up()) {
+      if (!get_line()) return 0;
+    }
+    uint8_t c = line_[line_.line_pos++];
+    if (c == '|') return bal;
+    if (c == '@') {
+      if (starts_section(char_after(line_.line_pos - 1))) {
+        // A new section begins inside the comment; phase two reports it.
+        --line_.line_pos;
+        return 0;
+      }
+      ++line_.line_pos;
+    } else if (c == '\\') {
+      if (char_after(line_.line_pos - 1) != '@') ++line_.line_pos;
+    } else if (c == '{') {
+      ++bal;
+    } else if (c == '}') {
+      --bal;
+      if (bal == 0) return 0;
+    }
+  }
+}
+
+void FormatterLexer::scan_string(uint8_t quote) {
+  lex_start = line_.line_pos - 1;
+  for (;;) {
+    uint8_t d = line_[line_.line_pos++];
+    if (line_used_up()) {
+      reporter_.report_front_end_error("! String constant didn't end");
+      line_.line_pos = line_.line_end;
+      break;
+    }
+    if (d == quote) break;
+  }
+  lex_end = line_.line_pos;
+}
+
+void FormatterLexer::scan_control_text() {
+  lex_start = line_.line_pos;
+  store_sentinel();
+  // Past an at sign that stood at the very end, the sentinel is next.
+  int i = std::min(line_.line_pos, line_.line_end + 1);
+  while (line_[i] != '@') ++i;
+  line_.line_pos = i;
+  lex_end = i;
+  if (i > line_.line_end) {
+    reporter_.report_front_end_error("! Control text didn't end");
+    line_.line_pos = line_.line_end;
+    return;
+  }
+  line_.line_pos += 2;
+  if (line_[line_.line_pos - 1] != '>')
+    reporter_.report_front_end_error("! Control codes are forbidden in control text");
+}
+
+void FormatterLexer::scan_verbatim() {
+  lex_start = line_.line_pos;
+  // The search starts at the second character, so the string is never empty.
+  int i = std::min(line_.line_pos + 1, line_.line_end + 1);
+  line_[line_.line_end + 1] = '@';
+  line_[line_.line_end + 2] = '>';
+  while (line_[i] != '@' || line_[i + 1] != '>') ++i;
+  line_.line_pos = i;
+  if (i >= line_.line_end) reporter_.report_front_end_error("! Verbatim string didn't end");
+  lex_end = i;
+  line_.line_pos = i + 2;
+}
+
+void FormatterLexer::read_section_name() {
+  auto& buf = sections_.section_name_buf;
+  int k = 0;
+  for (;;) {
+    if (line_used_up()) {
+      if (!get_line()) {
+        reporter_.report_front_end_error("! Input ended in section name");
+        line_.line_pos = 1;
+        break;
+      }
+    }
+    uint8_t c = line_[line_.line_pos];
+    if (c == '@') {
+      uint8_t d = char_after(line_.line_pos);
+      if (d == '>') {
+        line_.line_pos += 2;
+        break;
+      }
+      if (starts_section(d)) {
+        reporter_.report_front_end_error("! Section name didn't end");
+        break;
+      }
+      if (k < section_name_positions) ++k;
+      buf[static_cast<size_t>(k)] = '@';
+      ++line_.line_pos;
+      c = d;
+    }
+    ++line_.line_pos;
+    if (k < section_name_positions) ++k;
+    if (c == ' ' || c == '\t') {
+      c = ' ';
+      if (buf[static_cast<size_t>(k - 1)] == ' ') --k;
+    }
+    buf[static_cast<size_t>(k)] = c;
+  }
+  if (k >= section_name_positions - 1) warn_long_name();
+  if (k > 0 && buf[static_cast<size_t>(k)] == ' ') --k;
+  current_section_name = sections_.lookup_section_name(k);
+  refs_.pending_definition = 0;
+}
+
+// Given in both passes, with no location.
+void FormatterLexer::warn_long_name() {
+  const auto& buf = sections_.section_name_buf;
+  std::string s = "! Section name too long: ";
+  for (size_t j = 1; j <= 25; ++j) s.push_back(printable(buf[j]));
+  s += "...";
+  Console& con = reporter_.console();
+  con.line_break();
+  con.write(s);
+  reporter_.mark_warning();
+}
+
+TokenCode FormatterLexer::after_at() {
+  TokenCode c = code_after_at(char_after(line_.line_pos - 1));
+  ++line_.line_pos;
+  switch (c) {
+    case tk_index_roman:
+    case tk_index_custom:
+    case tk_index_mono:
+    case tk_qel_string:
+      scan_control_text();
+      break;
+    case tk_hex_mark:
+      hex_digits_follow = true;
+      break;
+    case tk_section_name:
+      read_section_name();
+      break;
+    case tk_verbatim:
+      scan_verbatim();
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+TokenCode FormatterLexer::two_char_symbol(uint8_t c) {
+  // The second character counts only when it lies within the line.
+  if (line_.line_pos > line_.line_end) return c;
+  uint8_t d = line_[line_.line_pos];
+  TokenCode both = c;
+  switch (c) {
+    case '.':
+      if (d == '.') both = tk_range;
+      if (d == ')') both = ']';
+      break;
+    case ':':
+      if (d == '=') both = tk_assign;
+      break;
+    case '=':
+      if (d == '=') both = tk_double_equals;
+      break;
+    case '>':
+      if (d == '=') both = tk_at_least;
+      break;
+    case '<':
+      if (d == '=') both = tk_at_most;
+      if (d == '>') both = tk_unequal;
+      break;
+    case '(':
+      if (d == '*') both = tk_comment_open;
+      if (d == '.') both = '[';
+      break;
+    case '*':
+      if (d == ')') both = tk_comment_close;
+      break;
+    default:
+      break;
+  }
+  if (both != c) ++line_.line_pos;
+  return both;
+}
+
+TokenCode FormatterLexer::next_token() {
+  for (;;) {
+    if (line_used_up()) {
+      if (!get_line()) return tk_section_start;
+    }
+    uint8_t c = line_[line_.line_pos++];
+    if (hex_digits_follow) {
+      if (is_hex_digit(c)) return c;
+      hex_digits_follow = false;
+    }
+    if (is_letter(c)) {
+      if ((c == 'E' || c == 'e') && line_.line_pos > 1 && is_digit(line_[line_.line_pos - 2]))
+        return tk_exp_letter;
+      lex_start = line_.line_pos - 1;
+      while (line_.line_pos < line_.line_end && is_identifier_char(line_[line_.line_pos]))
+        ++line_.line_pos;
+      lex_end = line_.line_pos;
+      return tk_ident;
+    }
+    switch (c) {
+      case '$':
+        hex_digits_follow = true;
+        return '$';
+      case '\'':
+      case '"':
+        scan_string(c);
+        return tk_string;
+      case '@': {
+        TokenCode code = after_at();
+        if (code == tk_def_ref) {
+          refs_.pending_definition = definition_tag;
+          continue;
+        }
+        if (code == tk_plain_ref) {
+          refs_.pending_definition = 0;
+          continue;
+        }
+        return code;
+      }
+      case '.':
+      case ':':
+      case '=':
+      case '>':
+      case '<':
+      case '(':
+      case '*':
+        return two_char_symbol(c);
+      case ' ':
+      case '\t':
+        continue;
+      default:
+        if (c >= 128) continue;
+        return c;
+    }
+  }
+}
+
+}  // namespace lit
