@@ -1,36 +1,74 @@
 // Inputs the fuzzers found, run again as whole runs on the in-memory file
 // set: each must end, within the output limit, through the exit routine.
+// The extractor's inputs lie in the folder itself, the formatter's in its
+// printor folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "fuzz/emittor_input.h"
+#include "fuzz/printor_input.h"
 
 namespace lit {
 namespace {
 
-TEST(FuzzRegressions, EveryFoundInputEnds) {
-  namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+std::vector<fs::path> found_inputs(const fs::path& dir) {
+  std::vector<fs::path> paths;
+  if (!fs::is_directory(dir)) return paths;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) paths.push_back(entry.path());
+  return paths;
+}
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(FuzzRegressions, EveryFoundExtractorInputEnds) {
   int seen = 0;
-  for (const auto& entry : fs::directory_iterator(LITPAS_REGRESSIONS_DIR)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const fs::path& path : found_inputs(LITPAS_REGRESSIONS_DIR)) {
+    std::string data = read_bytes(path);
     auto start = std::chrono::steady_clock::now();
     std::string console;
     int code = run_emittor_on_fuzz_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(),
                                          1 << 20, &console);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << entry.path();
+    EXPECT_LT(seconds_since(start), 10.0) << path;
     // These grow their output without end: they stop at the full disk.
-    EXPECT_EQ(code, 101) << entry.path();
-    EXPECT_NE(console.find("Internal error #101\n"), std::string::npos) << entry.path();
+    EXPECT_EQ(code, 101) << path;
+    EXPECT_NE(console.find("Internal error #101\n"), std::string::npos) << path;
     ++seen;
   }
   EXPECT_GT(seen, 0);
+}
+
+TEST(FuzzRegressions, EveryFoundFormatterInputEnds) {
+  std::vector<fs::path> paths = found_inputs(fs::path(LITPAS_REGRESSIONS_DIR) / "printor");
+  if (paths.empty()) GTEST_SKIP() << "no formatter inputs found so far";
+  for (const fs::path& path : paths) {
+    std::string data = read_bytes(path);
+    auto start = std::chrono::steady_clock::now();
+    PrintorFuzzRun run = run_printor_on_fuzz_input(reinterpret_cast<const uint8_t*>(data.data()),
+                                                   data.size(), 1 << 20);
+    EXPECT_LT(seconds_since(start), 10.0) << path;
+    // A normal end, a fatal stop, or a document that filled the disk; never
+    // an unexpected failure.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3 || run.exit_code == 101)
+        << path << " ended with " << run.exit_code << ":\n"
+        << run.console;
+    if (run.exit_code != 101) EXPECT_TRUE(ends_with_outcome(run.console)) << path << run.console;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// A whole formatter run on arbitrary bytes. Besides the sanitizers' checks,
+// a run must end as the formatter's own runs end: never through an
+// unexpected failure, and with an outcome message once the exit routine ran.
+#include <cstdlib>
+
+#include "fuzz/printor_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  lit::PrintorFuzzRun run = lit::run_printor_on_fuzz_input(data, size, 1 << 20);
+  if (size == 0) return 0;
+  // 102 and 103: an exception nobody expected (no memory on an ample
+  // machine, or any other), caught by the run shell.
+  if (run.exit_code == 102 || run.exit_code == 103) std::abort();
+  if ((run.exit_code == 0 || run.exit_code == 3) && !lit::ends_with_outcome(run.console))
+    std::abort();
+  return 0;
+}
