@@ -1,0 +1,206 @@
+#include "formatter/cross_refs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "common/run_stop.h"
+#include "formatter/word_categories.h"
+
+namespace lit {
+namespace {
+
+// The store on its own, over a name table; lists are written as their
+// section numbers, a definition marked with "d".
+class CrossRefsTest : public ::testing::Test {
+ protected:
+  NameRef name(const std::string& text, uint16_t category = wc_ordinary) {
+    return names.lookup_name(category, reinterpret_cast<const uint8_t*>(text.data()),
+                             static_cast<int>(text.size()));
+  }
+
+  std::string list(NameRef p) {
+    std::string out;
+    for (int r = refs.first_ref(p); r != 0; r = refs.next_ref(r)) {
+      int tag = refs.section_tag(r);
+      if (!out.empty()) out += " ";
+      out +=
+          tag >= definition_tag ? std::to_string(tag - definition_tag) + "d" : std::to_string(tag);
+    }
+    return out;
+  }
+
+  void use(NameRef p, int section) { refs.add_name_ref(p, section); }
+  void define(NameRef p, int section) {
+    refs.pending_definition = definition_tag;
+    refs.add_name_ref(p, section);
+  }
+  void use_section(NameRef p, int section) { refs.add_section_ref(p, section); }
+  void define_section(NameRef p, int section) {
+    refs.section_ref_tag = definition_tag;
+    refs.add_section_ref(p, section);
+  }
+
+  CapturedConsole console;
+  Reporter reporter{console};
+  FormatterNames names{reporter};
+  CrossRefs refs{names, reporter};
+};
+
+TEST_F(CrossRefsTest, StartsEmpty) {
+  EXPECT_EQ(refs.cross_ref_count, 0);
+  EXPECT_EQ(refs.pending_definition, 0);
+  EXPECT_EQ(refs.section_ref_tag, 0);
+  EXPECT_EQ(refs.section_tag(0), 0);
+  EXPECT_EQ(refs.next_ref(0), 0);
+  EXPECT_EQ(list(name("alpha")), "");
+}
+
+TEST_F(CrossRefsTest, IdentifierListsHoldOneRecordPerSectionNewestFirst) {
+  NameRef p = name("alpha");
+  use(p, 1);
+  use(p, 3);
+  use(p, 3);
+  use(p, 3);
+  use(p, 7);
+  EXPECT_EQ(list(p), "7 3 1");
+  EXPECT_EQ(refs.cross_ref_count, 3);
+}
+
+TEST_F(CrossRefsTest, DefinitionMarks) {
+  struct Case {
+    const char* steps;  // u: use, d: definition, each followed by its section
+    const char* list;
+    int records;
+  } cases[] = {
+      {"u3 d3", "3d", 1},  // a use turned into a definition
+      {"d3 u3", "3d", 1},           {"d3 d3", "3d", 1},
+      {"u2 d3", "3d 2", 2},         {"d2 u3 u3 d4", "4d 3 2d", 3},
+      {"u1 d2 u2 u5", "5 2d 1", 3},
+  };
+  for (const Case& c : cases) {
+    refs.reset();
+    NameRef p = name(std::string("n") + c.steps);
+    std::string steps = c.steps;
+    for (size_t i = 0; i < steps.size(); i += 3) {
+      int section = steps[i + 1] - '0';
+      if (steps[i] == 'u')
+        use(p, section);
+      else
+        define(p, section);
+      EXPECT_EQ(refs.pending_definition, 0) << c.steps;
+    }
+    EXPECT_EQ(list(p), c.list) << c.steps;
+    EXPECT_EQ(refs.cross_ref_count, c.records) << c.steps;
+  }
+}
+
+TEST_F(CrossRefsTest, OneLetterNamesAndReservedWordsOnlyAsDefinitions) {
+  NameRef x = name("x");
+  NameRef var = name("var", wc_var);
+  NameRef entry = name("q", wc_index_roman);
+  NameRef long_entry = name("entry", wc_index_roman);
+  for (NameRef p : {x, var, entry}) {
+    use(p, 2);
+    EXPECT_EQ(list(p), "") << p;
+    define(p, 4);
+    EXPECT_EQ(list(p), "4d") << p;
+    // A later use is still not recorded.
+    use(p, 5);
+    EXPECT_EQ(list(p), "4d") << p;
+  }
+  use(long_entry, 2);
+  EXPECT_EQ(list(long_entry), "2");
+  // The words of the index categories are not reserved.
+  NameRef mono = name("ab", wc_index_mono);
+  use(mono, 1);
+  EXPECT_EQ(list(mono), "1");
+}
+
+TEST_F(CrossRefsTest, PendingDefinitionIsUsedUpByTheNextName) {
+  NameRef a = name("alpha");
+  NameRef b = name("beta");
+  define(a, 1);
+  use(b, 1);
+  EXPECT_EQ(list(a), "1d");
+  EXPECT_EQ(list(b), "1");
+  // Also when nothing new is recorded for it.
+  define(a, 1);
+  EXPECT_EQ(refs.pending_definition, 0);
+  use(b, 2);
+  EXPECT_EQ(list(b), "2 1");
+}
+
+TEST_F(CrossRefsTest, SectionNameListOrder) {
+  // Defined in 2, 5 and 9, used in 3 and 7: the first definition, the later
+  // ones newest first, then the uses newest first.
+  NameRef p = name("Section");
+  define_section(p, 2);
+  use_section(p, 3);
+  define_section(p, 5);
+  use_section(p, 7);
+  define_section(p, 9);
+  EXPECT_EQ(list(p), "2d 9d 5d 7 3");
+  EXPECT_EQ(refs.section_ref_tag, 0);
+}
+
+TEST_F(CrossRefsTest, SectionNameUsesBeforeAnyDefinition) {
+  NameRef p = name("Later");
+  use_section(p, 3);
+  use_section(p, 4);
+  use_section(p, 4);  // every use in a section is a record
+  define_section(p, 6);
+  define_section(p, 8);
+  use_section(p, 9);
+  EXPECT_EQ(list(p), "6d 8d 9 4 4 3");
+  EXPECT_EQ(refs.cross_ref_count, 6);
+}
+
+TEST_F(CrossRefsTest, SectionNameDefinedTwiceInOneSection) {
+  NameRef p = name("Twice");
+  define_section(p, 2);
+  define_section(p, 2);
+  use_section(p, 2);
+  EXPECT_EQ(list(p), "2d 2d 2");
+}
+
+// 16 names in 2000 sections fill the store exactly.
+class FullStore : public CrossRefsTest {
+ protected:
+  void fill() {
+    for (int i = 0; i < 16; ++i) ps[i] = name("name" + std::to_string(i));
+    for (int s = 1; s <= 2000; ++s)
+      for (NameRef p : ps) use(p, s);
+    ASSERT_EQ(refs.cross_ref_count, max_cross_refs);
+    ASSERT_EQ(console.text(), "");
+  }
+  void expect_overflow(const std::function<void()>& add) {
+    try {
+      add();
+      FAIL() << "no stop";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.exit_code, 3);
+    }
+    EXPECT_EQ(console.text(), "\n! Sorry, cross reference capacity exceeded");
+    EXPECT_EQ(reporter.run_status(), RunStatus::fatal);
+  }
+  NameRef ps[16] = {};
+};
+
+TEST_F(FullStore, NameReferenceStops) {
+  fill();
+  // Nothing new: no record needed.
+  use(ps[0], 2000);
+  define(ps[0], 2000);
+  EXPECT_EQ(console.text(), "");
+  expect_overflow([this] { use(name("another"), 5); });
+}
+
+TEST_F(FullStore, SectionReferenceStops) {
+  fill();
+  expect_overflow([this] { use_section(name("Section"), 5); });
+}
+
+}  // namespace
+}  // namespace lit
