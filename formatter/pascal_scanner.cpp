@@ -4,10 +4,14 @@
 
 namespace lit {
 
+void PascalScanner::check_room() {
+  if (store_.scrap_top + 4 > max_scraps || !store_.tokens_fit(6) || !store_.texts_fit(4))
+    reporter_.report_overflow("scrap/token/text");
+}
+
 void PascalScanner::scan_pascal() {
   while (state_.next_code < tk_format_def) {
-    if (store_.scrap_top + 4 > max_scraps || !store_.tokens_fit(6) || !store_.texts_fit(4))
-      reporter_.report_overflow("scrap/token/text");
+    check_room();
     append_scraps_for(state_.next_code);
     state_.next_code = lexer_.next_token();
     if (state_.next_code == '|' || state_.next_code == '{') return;

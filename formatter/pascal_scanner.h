@@ -25,6 +25,8 @@ class PascalScanner {
         state_(state),
         reporter_(reporter) {}
 
+  // Room for the scraps of one more token, tested before each.
+  void check_room();
   // Scraps until a bar or a left brace is the next token, or a code from
   // tk_format_def up.
   void scan_pascal();

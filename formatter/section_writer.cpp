@@ -206,6 +206,9 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
       p_.reporter.report_front_end_error("! You can't do that in Pascal text");
       code = p_.lexer.next_token();
     } else if (code == tk_section_name) {
+      // Section names that follow each other directly meet no room test of
+      // the scanner; they take one like any other token.
+      p_.scanner.check_room();
       append_and_make(section_name_token(p_.lexer.current_section_name), cat_section_ref);
       code = p_.lexer.next_token();
     }
