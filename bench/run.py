@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Times EMITTOR on large generated sources, beside `cat` copying the same
-input to a file, as whole processes; prints input size, median time,
-throughput, peak memory and the ratio to cat.
+"""Times EMITTOR and PRINTOR on large generated sources, beside `cat`
+copying the same input to a file, as whole processes in the same run;
+prints input size, median time, throughput, peak memory and the ratio to
+cat. Every run must end normally: "Done." and an outcome of no errors or
+warnings only, so that no source stops early at a capacity.
 
-    run.py [EMITTOR] [--runs N] [--mb SIZE]
+    run.py [EMITTOR [PRINTOR]] [--runs N] [--mb SIZE]
 """
 import os
 import shutil
@@ -14,15 +16,25 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+MEMORY_TARGET_KB = 16 * 1024
+
+# Each source with the programs that run on it and their time targets as
+# a multiple of cat (None: measured, no target). EMITTOR's capacities are
+# not PRINTOR's: each near-capacity source is for one program.
+SOURCES = [
+    ("commentary", ["commentary", "MB"], {"emittor": 3.0, "printor": 5.0}),
+    ("code", ["code"], {"emittor": None, "printor": None}),
+    ("capacity", ["capacity"], {"emittor": 5.0}),
+    ("printor-capacity", ["printor-capacity"], {"printor": 10.0}),
+]
+GOOD_ENDS = ("(No errors were found.)", "(Did you see the warning message above?)")
 
 
 def timed(cmd, cwd, stdout):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_maxrss, proc.returncode
+    _, status, _ = os.wait4(proc.pid, 0)
+    return time.perf_counter() - start, os.waitstatus_to_exitcode(status)
 
 
 def peak_kb(cmd, cwd):
@@ -36,12 +48,21 @@ def peak_kb(cmd, cwd):
 
 
 def measure(cmd, cwd, runs, out_name=None):
-    times, code = [], 0
+    times = []
     for _ in range(runs):
         with open(os.path.join(cwd, out_name) if out_name else os.devnull, "wb") as out:
-            t, _, code = timed(cmd, cwd, out)
+            t, _ = timed(cmd, cwd, out)
         times.append(t)
-    return statistics.median(times), peak_kb(cmd, cwd), code
+    return statistics.median(times), peak_kb(cmd, cwd)
+
+
+def ended_normally(cmd, cwd):
+    """Whether a run ends with exit code 0, "Done." and a good outcome;
+    returns that and the end of its console output."""
+    proc = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    console = proc.stdout.decode("latin-1").rstrip("\n")
+    ok = proc.returncode == 0 and "Done." in console and console.endswith(GOOD_ENDS)
+    return ok, console[-300:]
 
 
 def main():
@@ -55,37 +76,43 @@ def main():
         i = args.index("--mb")
         mb = float(args[i + 1])
         del args[i:i + 2]
-    emittor = os.path.abspath(args[0] if args else os.path.join(HERE, "..", "build", "extractor", "emittor"))
+    build = os.path.join(HERE, "..", "build")
+    programs = {
+        "emittor": os.path.abspath(args[0] if args else os.path.join(build, "extractor", "emittor")),
+        "printor": os.path.abspath(args[1] if len(args) > 1 else os.path.join(build, "formatter", "printor")),
+    }
     work = tempfile.mkdtemp(prefix="litbench_")
     try:
-        sources = [
-            ("commentary", ["commentary", str(mb)], 3.0),
-            ("code", ["code"], None),
-            ("capacity", ["capacity"], 5.0),
-        ]
-        print("%-11s %10s %9s %9s %10s %9s %7s %s" %
-              ("source", "input", "emittor", "cat", "MB/s", "peak", "ratio", "target"))
-        worst = []
-        for name, gen_args, target in sources:
-            path = os.path.join(work, name + ".lit")
-            subprocess.run([sys.executable, os.path.join(HERE, "gen_lit.py")] + gen_args[:1] +
-                           gen_args[1:] + [path], check=True)
+        print("%-16s %-8s %9s %10s %9s %8s %8s %7s %s" %
+              ("source", "program", "input", "time", "cat", "MB/s", "peak", "ratio", "target"))
+        missed = []
+        for name, gen_args, targets in SOURCES:
+            # A "-" in an argument starts an option: the file names avoid it.
+            base = name.replace("-", "_")
+            path = os.path.join(work, base + ".lit")
+            gen_args = [str(mb) if a == "MB" else a for a in gen_args]
+            subprocess.run([sys.executable, os.path.join(HERE, "gen_lit.py")] + gen_args + [path],
+                           check=True, stderr=subprocess.DEVNULL)
             size = os.path.getsize(path)
-            e_time, e_peak, code = measure([emittor, name], work, runs)
-            if code != 0:
-                print("emittor exited with %d on %s" % (code, name))
-                return 1
-            c_time, _, _ = measure(["cat", name + ".lit"], work, runs, name + ".copy")
-            ratio = e_time / c_time if c_time > 0 else float("inf")
-            ok = "" if target is None else ("%.0fx %s" % (target, "met" if ratio <= target else "MISSED"))
-            if target is not None and ratio > target:
-                worst.append(name)
-            print("%-11s %8.1fMB %8.1fms %8.1fms %10.1f %7.1fMB %6.2fx %s" %
-                  (name, size / 1e6, e_time * 1000, c_time * 1000, size / 1e6 / e_time,
-                   e_peak / 1024, ratio, ok))
-            if e_peak > 16 * 1024:
-                worst.append(name + " (memory)")
-        print("targets: " + ("all met" if not worst else "missed for " + ", ".join(worst)))
+            c_time, _ = measure(["cat", base + ".lit"], work, runs, base + ".copy")
+            for program, target in targets.items():
+                cmd = [programs[program], base + ".lit"]
+                ok, tail = ended_normally(cmd, work)
+                if not ok:
+                    print("%s did not end normally on %s:\n%s" % (program, name, tail))
+                    missed.append("%s on %s (no normal end)" % (program, name))
+                    continue
+                p_time, p_peak = measure(cmd, work, runs)
+                ratio = p_time / c_time if c_time > 0 else float("inf")
+                verdict = "" if target is None else ("%.0fx %s" % (target, "met" if ratio <= target else "MISSED"))
+                if target is not None and ratio > target:
+                    missed.append("%s on %s" % (program, name))
+                if p_peak > MEMORY_TARGET_KB:
+                    missed.append("%s on %s (memory)" % (program, name))
+                print("%-16s %-8s %7.1fMB %8.1fms %7.1fms %8.1f %6.1fMB %6.2fx %s" %
+                      (name, program, size / 1e6, p_time * 1000, c_time * 1000, size / 1e6 / p_time,
+                       p_peak / 1024, ratio, verdict))
+        print("targets: " + ("all met" if not missed else "missed for " + ", ".join(missed)))
         return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
