@@ -255,6 +255,21 @@ TEST_F(FormatterLexerTest, LexPositions) {
   }
 }
 
+// A line whose last position is not a blank, as when Pascal text is placed
+// after the current line: a pair is formed only inside the line.
+TEST_F(FormatterLexerTest, TwoCharacterSymbolsNeedTheSecondWithinTheLine) {
+  const char* pairs[] = {"..", ".)", ":=", "==", ">=", "<=", "<>", "(*", "(.", "*)"};
+  for (const char* pair : pairs) {
+    load("");
+    line[0] = static_cast<uint8_t>(pair[0]);
+    line[1] = static_cast<uint8_t>(pair[1]);
+    line.line_end = 0;
+    line.line_pos = 0;
+    EXPECT_EQ(lexer.next_token(), pair[0]) << pair;
+    EXPECT_EQ(line.line_pos, 1) << pair;
+  }
+}
+
 TEST_F(FormatterLexerTest, HexDigitsStopAtTheLineEnd) {
   // The blank that ends the line is not a hex digit.
   EXPECT_EQ(tokens("$F\nAB"), "$ F <id:AB>");
