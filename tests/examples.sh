@@ -2,8 +2,14 @@
 # Runs every literate program under the examples folder end to end:
 # extract it with emittor, compile the Pascal file with `fpc -Mtp`, run
 # the program and compare what it prints with the example's expected_output.
+# An example that holds a Qel document is also formatted with printor, and
+# the document is compared byte for byte.
 #
-# Usage: examples.sh EMITTOR EXAMPLES_DIR [NAME...]
+# Usage: examples.sh [--printor PRINTOR] EMITTOR EXAMPLES_DIR [NAME...]
+#
+# Without --printor, printor is looked for in the build tree beside emittor
+# (formatter/printor next to extractor/emittor); it is needed only by the
+# examples that hold a Qel document.
 #
 # An example is a folder holding the .lit file and its change and include
 # files, plus:
@@ -14,19 +20,37 @@
 #                     is only extracted and compared, not compiled (used
 #                     for inline machine code, which only the 16-bit
 #                     target runs)
+#   NAME.QEL          (optional) the exact bytes of the Qel document that
+#                     printor writes; with it the example is formatted too
+#   NAME.printor.console
+#                     (optional, with NAME.QEL) the exact console output of
+#                     that printor run; without it the run must end with
+#                     exit code 0, "Done." and no errors (warnings pass)
+#   printor_args      (optional) the printor arguments, one per line; by
+#                     default the emittor arguments with their options
+#                     left out, at most two (the master and a change file)
 # The program runs in the folder where it was extracted, so it can open its
 # string pool file there.
 
 set -u
 
+printor=""
+if [ "${1:-}" = "--printor" ] && [ $# -ge 2 ]; then
+  printor=$(realpath -m "$2")
+  shift 2
+fi
+
 if [ $# -lt 2 ]; then
-  echo "usage: $0 EMITTOR EXAMPLES_DIR [NAME...]" >&2
+  echo "usage: $0 [--printor PRINTOR] EMITTOR EXAMPLES_DIR [NAME...]" >&2
   exit 2
 fi
 
 emittor=$(realpath "$1")
 examples=$(realpath "$2")
 shift 2
+if [ -z "$printor" ]; then
+  printor=$(realpath -m "$(dirname "$emittor")/../formatter/printor")
+fi
 
 if [ ! -x "$emittor" ]; then
   echo "examples: emittor not found at $emittor" >&2
@@ -61,6 +85,103 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Copies an example's sources to a work folder; the expectations stay
+# behind.
+copy_sources() {
+  local f
+  for f in "$1"/*; do
+    case "$(basename "$f")" in
+      args|printor_args|expected_output|expected_pascal|*.QEL|*.printor.console) ;;
+      *) cp -r "$f" "$2/" ;;
+    esac
+  done
+}
+
+# The printor arguments: printor_args, or the emittor arguments with each
+# one cut before an attached option (as the programs read file names), the
+# empty ones left out, at most two.
+printor_arguments() {
+  local src="$1" line
+  if [ -f "$src/printor_args" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      [ -n "$line" ] && printf '%s\n' "$line"
+    done < "$src/printor_args"
+    return
+  fi
+  local n=0
+  while IFS= read -r line || [ -n "$line" ]; do
+    case "$line" in
+      *-*) line="${line%%-*}" ;;
+      */*) line="${line%%/*}" ;;
+    esac
+    [ -z "$line" ] && continue
+    [ $n -ge 2 ] && break
+    printf '%s\n' "$line"
+    n=$((n + 1))
+  done < "$src/args"
+}
+
+# Formats an example that holds a Qel document and compares the document
+# (and the console, when its expectation is there) byte for byte.
+format_example() {
+  local src="$examples/$name"
+  local qels=()
+  local f
+  for f in "$src"/*.QEL; do
+    [ -f "$f" ] && qels+=("$f")
+  done
+  [ ${#qels[@]} -eq 0 ] && return
+  if [ ! -x "$printor" ]; then
+    fail "printor not found at $printor"
+    return
+  fi
+  local dir="$work/$name.printor"
+  mkdir -p "$dir"
+  copy_sources "$src" "$dir"
+  local args=()
+  mapfile -t args < <(printor_arguments "$src")
+
+  local rc
+  (cd "$dir" && "$printor" "${args[@]}") > "$dir/.console" 2>&1
+  rc=$?
+  local consoles=("$src"/*.printor.console)
+  if [ -f "${consoles[0]}" ]; then
+    if ! cmp -s "${consoles[0]}" "$dir/.console"; then
+      fail "printor console differs from $(basename "${consoles[0]}")"
+      diff "${consoles[0]}" "$dir/.console"
+      return
+    fi
+  else
+    local console
+    console=$(cat "$dir/.console")
+    if [ $rc -ne 0 ] || [[ "$console" != *"Done."* ]] ||
+       { [[ "$console" != *"(No errors were found.)" ]] &&
+         [[ "$console" != *"(Did you see the warning message above?)" ]]; }; then
+      fail "printor exit code $rc, without a normal end"
+      cat "$dir/.console"
+      echo
+      return
+    fi
+  fi
+
+  local qel
+  for qel in "${qels[@]}"; do
+    local got="$dir/$(basename "$qel")"
+    if [ ! -f "$got" ]; then
+      fail "printor wrote no $(basename "$qel")"
+      ls "$dir"
+      return
+    fi
+    if ! cmp -s "$qel" "$got"; then
+      fail "$(basename "$qel") differs"
+      diff <(tr -d '\r' < "$qel") <(tr -d '\r' < "$got")
+      cmp "$qel" "$got"
+      return
+    fi
+  done
+  echo "ok   $name (formatted)"
+}
+
 run_example() {
   local src="$examples/$name"
   local dir="$work/$name"
@@ -75,12 +196,7 @@ run_example() {
   mkdir -p "$dir"
   # Only the sources go to the work folder; the expectations stay behind.
   local f
-  for f in "$src"/*; do
-    case "$(basename "$f")" in
-      args|expected_output|expected_pascal) ;;
-      *) cp -r "$f" "$dir/" ;;
-    esac
-  done
+  copy_sources "$src" "$dir"
 
   local args=()
   local line
@@ -155,6 +271,7 @@ for name in "${names[@]}"; do
     continue
   fi
   run_example
+  format_example
 done
 
 if [ $failures -ne 0 ]; then
