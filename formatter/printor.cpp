@@ -1,24 +1,13 @@
 #include "formatter/printor.h"
 
 #include "common/file_names.h"
-#include "common/formatter_names.h"
-#include "common/input_files.h"
 #include "common/run_shell.h"
-#include "common/section_names.h"
 #include "common/single_change_merger.h"
-#include "formatter/cross_refs.h"
-#include "formatter/formatter_lexer.h"
-#include "formatter/formatter_state.h"
+#include "formatter/formatter_parts.h"
 #include "formatter/index_writer.h"
-#include "formatter/pascal_scanner.h"
 #include "formatter/phase_one.h"
-#include "formatter/qel_copy.h"
-#include "formatter/qel_output.h"
-#include "formatter/reducer.h"
 #include "formatter/reserved_words.h"
 #include "formatter/section_writer.h"
-#include "formatter/token_output.h"
-#include "formatter/token_store.h"
 
 namespace lit {
 
@@ -44,38 +33,6 @@ class MergerLocation final : public LocationDisplay {
 
 struct Printor::MergerLocationHolder {
   MergerLocation location;
-};
-
-// Every table of a run, built once the start-up has the memory and files.
-struct Printor::Parts {
-  Parts(Reporter& reporter, FileSystem& files, int slot_count)
-      : inputs(files, reporter, slot_count),
-        merger(inputs, reporter, line, [this] { state.mark_current_section_changed(); }),
-        names(reporter),
-        sections(names, reporter),
-        refs(names, reporter),
-        lexer(line, merger, reporter, names, sections, refs),
-        store(reporter),
-        out(reporter, line, state),
-        copier(line, lexer, out, store, reporter),
-        reducer(store, reporter),
-        scanner(line, lexer, names, store, reducer, copier, state, reporter),
-        output(line, names, refs, store, scanner, reducer, out, state, reporter) {}
-
-  LineBuffer line;
-  FormatterState state;
-  InputFiles inputs;
-  SingleChangeMerger merger;
-  FormatterNames names;
-  SectionNameTree sections;
-  CrossRefs refs;
-  FormatterLexer lexer;
-  TokenStore store;
-  QelOutput out;
-  QelCopier copier;
-  Reducer reducer;
-  PascalScanner scanner;
-  TokenOutput output;
 };
 
 Printor::Printor(Console& console, FileSystem& files, Memory& memory, Arguments args)
@@ -108,7 +65,7 @@ void Printor::start_up() {
   qel_file_ =
       std::make_unique<WriteBuffer>(create_or_stop(files_, qel_name, reporter_), qel_buffer_size);
   qel_file_->write(std::string("\\input litma"));
-  parts_ = std::make_unique<Parts>(reporter_, files_, slot_count);
+  parts_ = std::make_unique<FormatterParts>(reporter_, files_, slot_count);
   location_->location.set_merger(&parts_->merger);
   reporter_.set_location(&location_->location);
   parts_->out.set_file(qel_file_.get());
@@ -117,7 +74,7 @@ void Printor::start_up() {
 // Each pass opens the master and the change file again and primes the
 // change file.
 void Printor::open_input_files() {
-  Parts& p = *parts_;
+  FormatterParts& p = *parts_;
   p.inputs.free_all_slots();
   p.merger.master_top = 0;
   p.merger.change_top = 0;
@@ -131,7 +88,7 @@ void Printor::open_input_files() {
 void Printor::main_routine() {
   if (args_.count() == 0) usage_stop();
   start_up();
-  Parts& p = *parts_;
+  FormatterParts& p = *parts_;
   console_.write(printor_banner);
   console_.line_break();
   enter_reserved_words(p.names);

@@ -11,6 +11,8 @@
 
 namespace lit {
 
+struct FormatterParts;
+
 constexpr const char* printor_banner = "This is PRINTOR, Version 4/ZR33 0.2";
 
 class Printor {
@@ -22,7 +24,6 @@ class Printor {
   int run();
 
  private:
-  struct Parts;
   struct MergerLocationHolder;
 
   void main_routine();
@@ -38,7 +39,7 @@ class Printor {
   Reporter reporter_;
   std::unique_ptr<MergerLocationHolder> location_;
   std::unique_ptr<WriteBuffer> qel_file_;
-  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<FormatterParts> parts_;
 };
 
 }  // namespace lit

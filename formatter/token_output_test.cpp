@@ -1,0 +1,230 @@
+#include "formatter/token_output.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/run_stop.h"
+#include "formatter/formatter_parts.h"
+#include "formatter/word_categories.h"
+
+namespace lit {
+namespace {
+
+// The formatter's pieces over an in-memory master, writing into an
+// in-memory Qel file; texts are built token by token.
+class TokenOutputTest : public ::testing::Test {
+ protected:
+  struct Where : LocationDisplay {
+    const SingleChangeMerger* merger = nullptr;
+    void show(Console& c) override { merger->show_location(c); }
+  };
+
+  TokenOutputTest() : reporter(console) {
+    files.files["m"] = "@ x\n";
+    p = std::make_unique<FormatterParts>(reporter, files, 5);
+    where.merger = &p->merger;
+    reporter.set_location(&where);
+    p->inputs.open_on_stream(p->merger.master_top, "m");
+    p->merger.start_pass();
+    p->lexer.get_line();
+    qel = std::make_unique<WriteBuffer>(files.create("t.QEL"), 8192);
+    p->out.set_file(qel.get());
+    p->out.qel_len = 0;
+    p->output.reset_stack();
+  }
+
+  NameRef name(const std::string& s, uint16_t category = wc_ordinary) {
+    return p->names.lookup_name(category, reinterpret_cast<const uint8_t*>(s.data()),
+                                static_cast<int>(s.size()));
+  }
+  // A text of the given tokens; its number.
+  int text(const std::vector<TokenValue>& tokens) {
+    for (TokenValue v : tokens) p->store.append_token(v);
+    int t = p->store.text_top;
+    p->store.seal_text();
+    return t;
+  }
+  // Writes the tokens as one list, as the writers do.
+  std::string write(const std::vector<TokenValue>& tokens) {
+    int t = text(tokens);
+    p->store.append_token(text_token(t));
+    p->output.write_tokens();
+    return finish();
+  }
+  std::string finish() {
+    p->out.end_output_line();
+    qel->close();
+    return files.files["t.QEL"];
+  }
+
+  CapturedConsole console;
+  Reporter reporter;
+  MemoryFileSystem files;
+  Where where;
+  std::unique_ptr<FormatterParts> p;
+  std::unique_ptr<WriteBuffer> qel;
+};
+
+TEST_F(TokenOutputTest, NamesAreWrittenByLengthAndKind) {
+  NameRef x = name("x");
+  NameRef count = name("count");
+  NameRef ab = name("a_b");
+  NameRef begin = name("begin", wc_begin);
+  EXPECT_EQ(write({identifier_token(x), ' ', identifier_token(count), ' ', identifier_token(ab),
+                   ' ', reserved_word_token(begin)}),
+            "\\|x \\\\{count} \\\\{a\\_b} \\&{begin}\r\n");
+}
+
+TEST_F(TokenOutputTest, ARunOfBreaksWritesItsStrongestAndEndsTheLine) {
+  EXPECT_EQ(write({'a', ctl_line_break, ' ', ctl_wide_break, ctl_stmt_break, 'b'}),
+            "a\\7\r\nb\r\n");
+}
+
+TEST_F(TokenOutputTest, ABreakRunEndedByTheListEndLeavesTheLineOpen) {
+  int t = text({'a', ctl_stmt_break});
+  p->store.append_token(text_token(t));
+  p->output.write_tokens();
+  EXPECT_EQ(p->out.qel_len, 3);
+  EXPECT_EQ(finish(), "a\\5\r\n");
+}
+
+TEST_F(TokenOutputTest, CancelTokensDropTheBreaksBeforeAndAfterThem) {
+  struct Case {
+    const char* what;
+    std::vector<TokenValue> tokens;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a cancel ends the look-ahead of a run",
+       {'a', ctl_line_break, ctl_cancel_breaks, 'b'},
+       "ab\r\n"},
+      {"breaks after a cancel are skipped",
+       {'a', ctl_cancel_breaks, ctl_line_break, ctl_step_back, ctl_wide_break, 'b'},
+       "ab\r\n"},
+      {"cancel_breaks stops at a blank",
+       {'a', ctl_cancel_breaks, ' ', ctl_line_break, 'b'},
+       "a \\6\r\nb\r\n"},
+      {"cancel_all skips the blank too", {'a', ctl_cancel_all, ' ', ctl_line_break, 'b'}, "ab\r\n"},
+      {"cancel_all keeps a layout token below the breaks",
+       {'a', ctl_cancel_all, ctl_tab_in, 'b'},
+       "a\\1b\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TokenOutputTest::TearDown();
+    files.files.erase("t.QEL");
+    qel = std::make_unique<WriteBuffer>(files.create("t.QEL"), 8192);
+    p->out.set_file(qel.get());
+    p->out.qel_len = 0;
+    p->store.empty();
+    p->output.reset_stack();
+    EXPECT_EQ(write(c.tokens), c.want);
+  }
+}
+
+TEST_F(TokenOutputTest, LayoutTokensInOuterMode) {
+  EXPECT_EQ(write({ctl_tab_in, 'a', ctl_tab_out, ctl_soft_break, '7', ctl_step_back, 'b'}),
+            "\\1a\\2\\37\\4b\r\n");
+}
+
+TEST_F(TokenOutputTest, InnerModeTurnsBreakRunsIntoOneBlankAndDropsLayout) {
+  int inner = text({ctl_tab_in, 'a', ctl_line_break, ' ', ctl_stmt_break, 'b', ctl_soft_break, '5',
+                    'c', ctl_line_break});
+  EXPECT_EQ(write({'[', inner_text_token(inner), ']'}), "[a bc]\r\n");
+}
+
+TEST_F(TokenOutputTest, NoBreakMacroDirectlyAfterTheStartOfACodePart) {
+  p->out.put_text("\\Y\\P");
+  EXPECT_EQ(write({ctl_line_break, 'x'}), "\\Y\\Px\r\n");
+}
+
+TEST_F(TokenOutputTest, OperatorTokensOpenMathGroups) {
+  EXPECT_EQ(write({ctl_infix_op, 'a', '}', ctl_relation, 'b', '}', ctl_operator, 'c', '}'}),
+            "\\mathbin{a}\\mathrel{b}\\mathop{c}\r\n");
+}
+
+TEST_F(TokenOutputTest, TheEndOfACodePartLosesAFinalLineBreak) {
+  p->store.append_token(identifier_token(name("x")));
+  p->store.make_scrap(cat_plain);
+  p->output.finish_code_part();
+  EXPECT_EQ(finish(), "\\P\\|x\\par\r\n");
+}
+
+TEST_F(TokenOutputTest, TheEndOfACodePartTurnsAFinalWideBreakIntoAGap) {
+  p->store.append_token(identifier_token(name("x")));
+  p->store.make_scrap(cat_plain);
+  p->store.append_token(ctl_wide_break);
+  p->scanner.attach_comment();
+  p->output.finish_code_part();
+  EXPECT_EQ(finish(), "\\P\\|x\\Y\\par\r\n");
+  EXPECT_EQ(p->store.token_top, 1);
+  EXPECT_EQ(p->store.scrap_top, 0);
+}
+
+TEST_F(TokenOutputTest, SectionNamesShowTheirFirstDefinitionOrAllInTheIndexPhase) {
+  NameRef named = name("Named");  // stands in for a section name: only its text is read
+  NameRef unknown = name("Unknown");
+  p->refs.section_ref_tag = definition_tag;
+  p->refs.add_section_ref(named, 3);
+  p->refs.section_ref_tag = definition_tag;
+  p->refs.add_section_ref(named, 7);
+  p->refs.add_section_ref(named, 9);
+  p->refs.add_section_ref(unknown, 4);
+  p->state.section_changed[7] = true;
+  EXPECT_EQ(write({section_name_token(named), ' ', section_name_token(unknown)}),
+            "\\X3:Named\\X \\X0:Unknown\\X\r\n");
+}
+
+TEST_F(TokenOutputTest, InTheIndexPhaseEveryDefiningSectionIsListed) {
+  NameRef named = name("Named");
+  p->refs.section_ref_tag = definition_tag;
+  p->refs.add_section_ref(named, 3);
+  p->refs.section_ref_tag = definition_tag;
+  p->refs.add_section_ref(named, 7);
+  p->refs.add_section_ref(named, 9);
+  p->state.section_changed[7] = true;
+  p->state.index_phase = true;
+  EXPECT_EQ(write({section_name_token(named)}), "\\X3, 7\\*:Named\\X\r\n");
+  // The writer stops at the first use.
+  EXPECT_EQ(p->refs.section_tag(p->output.current_ref), 9);
+}
+
+TEST_F(TokenOutputTest, PascalTextInASectionNameIsTypesetAndTheInputIsKept) {
+  NameRef named = name("Set |x_max| to |a+1|");
+  int pos = p->line.line_pos;
+  int end = p->line.line_end;
+  EXPECT_EQ(write({section_name_token(named)}), "\\X0:Set \\\\{x\\_max} to $\\|a+1$\\X\r\n");
+  EXPECT_EQ(p->line.line_pos, pos);
+  EXPECT_EQ(p->line.line_end, end);
+  EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(TokenOutputTest, FaultsInStoredSectionNamesAreReportedWithTheName) {
+  NameRef at = name("Bad @x here");
+  NameRef open = name("Open |x");
+  EXPECT_EQ(write({section_name_token(at), ' ', section_name_token(open)}),
+            "\\X0:Bad @ here\\X \\X0:Open \\|x\\X\r\n");
+  EXPECT_EQ(console.text(),
+            "\n! Illegal control code in section name:\n<Bad @x here> "
+            "\n! Pascal text in section name didn't end:\n<Open |x> ");
+  EXPECT_EQ(reporter.run_status(), RunStatus::error);
+}
+
+TEST_F(TokenOutputTest, MoreThanThreeHundredNestedTextsStopTheRun) {
+  int t = text({'x'});
+  for (int i = 0; i < 300; ++i) t = text({text_token(t)});
+  p->store.append_token(text_token(t));
+  try {
+    p->output.write_tokens();
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 3);
+  }
+  EXPECT_EQ(console.text().substr(0, 34), "\n! Sorry, stack capacity exceeded.");
+}
+
+}  // namespace
+}  // namespace lit
