@@ -33,15 +33,17 @@ void SingleChangeMerger::start_pass() {
   line_number = 0;
   other_line_number = 0;
   change_active = false;
-  line_.line_end = 0;
-  line_.line_pos = 1;
-  line_[0] = ' ';
   input_ended = false;
   reading_stopped_ = false;
   // The change file is read with its own counter while it is primed.
   set_changing(true);
   prime_change();
   set_changing(false);
+  // The pass starts past the end of an empty line, whatever the priming
+  // read into the line.
+  line_.line_end = 0;
+  line_.line_pos = 1;
+  line_[0] = ' ';
 }
 
 void SingleChangeMerger::prime_change() {

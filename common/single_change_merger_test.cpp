@@ -121,3 +121,22 @@ TEST_F(SingleMerging, WithoutAChangeFile) {
 
 }  // namespace
 }  // namespace lit
+
+namespace lit {
+namespace {
+
+TEST_F(SingleMerging, APassStartsPastAnEmptyLineAfterThePriming) {
+  files.files["m"] = "a\n";
+  files.files["c"] = "@x\nsome pending line\n@y\n@z\n";
+  inputs.open_on_stream(merger.master_top, "m");
+  inputs.open_on_stream(merger.change_top, "c");
+  merger.start_pass();
+  EXPECT_EQ(merger.pending_length(), 17);
+  EXPECT_EQ(line.line_end, 0);
+  EXPECT_EQ(line.line_pos, 1);
+  EXPECT_EQ(line[0], ' ');
+  EXPECT_FALSE(merger.change_active);
+}
+
+}  // namespace
+}  // namespace lit
