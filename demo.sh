@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds EMITTOR, runs it on an example and shows what came out; compiles and
-# runs the extracted program when Free Pascal is installed.
+# Builds both programs and runs them on an example: EMITTOR shows what came
+# out (and the extracted program is compiled and run when Free Pascal is
+# installed), then PRINTOR formats the same example and the start of its
+# Qel document is shown.
 set -euo pipefail
 cd "$(dirname "$0")"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target emittor >/dev/null
+cmake --build build -j"$(nproc)" --target emittor printor >/dev/null
 example="${1:-$(ls -d examples/*/ | head -n 1)}"
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 cp -r "$example"/. "$work"
 args=()
 if [ -f "$work/args" ]; then mapfile -t args < "$work/args"; fi
@@ -23,4 +26,32 @@ if [ -n "$pas" ] && command -v fpc >/dev/null 2>&1; then
   (cd "$work" && fpc -Mtp -v0 "$(basename "$pas")" >/dev/null && echo "== running the program" &&
     ./"$(basename "$pas" .PAS)")
 fi
-rm -rf "$work"
+
+# PRINTOR takes the master and at most one change file, and no options:
+# the example's printor_args, or its arguments cut before any option.
+echo
+pargs=()
+if [ -f "$work/printor_args" ]; then
+  mapfile -t pargs < "$work/printor_args"
+else
+  for a in "${args[@]}"; do
+    case "$a" in
+      *-*) a="${a%%-*}" ;;
+      */*) a="${a%%/*}" ;;
+    esac
+    if [ -n "$a" ] && [ ${#pargs[@]} -lt 2 ]; then pargs+=("$a"); fi
+  done
+fi
+# A fresh copy: the compiled program beside the source would be taken for
+# a master file named without its extension.
+fresh="$work/printor"
+mkdir "$fresh"
+cp -r "$example"/. "$fresh"
+echo "== printor ${pargs[*]}"
+(cd "$fresh" && "$OLDPWD/build/formatter/printor" "${pargs[@]}") || true
+echo
+for f in "$fresh"/*.QEL; do
+  [ -e "$f" ] || continue
+  echo "== $(basename "$f") (the first 40 of its $(wc -l < "$f") lines)"
+  tr -d '\r' < "$f" | head -n 40
+done
