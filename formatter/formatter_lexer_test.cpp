@@ -270,6 +270,34 @@ TEST_F(FormatterLexerTest, TwoCharacterSymbolsNeedTheSecondWithinTheLine) {
   }
 }
 
+// A control text, verbatim string or string opened at the end of a line of
+// the greatest length: the searches stop at the sentinels after the line.
+TEST_F(FormatterLexerTest, OpenedAtTheEndOfTheLongestLine) {
+  struct Case {
+    const char* end;
+    TokenCode code;
+    int lex_start, lex_end;
+    const char* message;
+  } cases[] = {
+      {"@^", tk_index_roman, 255, 256, "\n! Control text didn't end. (l.1)\n"},
+      {"@=", tk_verbatim, 255, 256, "\n! Verbatim string didn't end. (l.1)\n"},
+      {"x'", tk_string, 254, 255, "\n! String constant didn't end. (l.1)\n"},
+  };
+  for (const Case& c : cases) {
+    console.clear();
+    load(std::string(253, 'a') + c.end + "\nz");
+    EXPECT_EQ(lexer.next_token(), tk_ident);
+    ASSERT_EQ(line.line_end, LineBuffer::max_line_length);
+    EXPECT_EQ(lexer.next_token(), c.code) << c.end;
+    EXPECT_EQ(lexer.lex_start, c.lex_start) << c.end;
+    EXPECT_EQ(lexer.lex_end, c.lex_end) << c.end;
+    std::string shown =
+        std::string(c.message) + std::string(253, 'a') + c.end + "\n" + std::string(256, ' ');
+    EXPECT_EQ(console.text(), shown) << c.end;
+    EXPECT_EQ(show(lexer.next_token()), "<id:z>") << c.end;
+  }
+}
+
 TEST_F(FormatterLexerTest, HexDigitsStopAtTheLineEnd) {
   // The blank that ends the line is not a hex digit.
   EXPECT_EQ(tokens("$F\nAB"), "$ F <id:AB>");
