@@ -42,9 +42,12 @@ TokenCode QelCopier::copy_qel_text() {
       if ((c == ' ' || c == '\t') && out_.qel_len == 1) out_.drop_last(1);
     }
     if (line_.line_pos <= line_.line_end) {
-      uint8_t c = line_[line_.line_pos + 1];
-      line_.line_pos += 2;
-      return lexer_.code_after_at(c);
+      // The at sign is taken; a diagnostic about the code shows the line
+      // split between the two.
+      ++line_.line_pos;
+      TokenCode code = lexer_.code_after_at(line_[line_.line_pos]);
+      ++line_.line_pos;
+      return code;
     }
     line_.line_pos = line_.line_end + 2;
   }
