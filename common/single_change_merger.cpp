@@ -68,6 +68,11 @@ void SingleChangeMerger::prime_change() {
 }
 
 void SingleChangeMerger::next_line() {
+  // A call made while a change is being read marks the section being read:
+  // the line it delivered last came from the change file. The call that
+  // only starts a change marks nothing, so a change that begins with the
+  // first line of a section marks that section, not the one before it.
+  if (change_active && !reading_stopped_) mark_section_changed_();
   for (;;) {
     // Once the master ended during a change, nothing more is read.
     if (reading_stopped_) {
@@ -75,7 +80,6 @@ void SingleChangeMerger::next_line() {
       break;
     }
     if (change_active) {
-      mark_section_changed_();
       bool change_ends = false;
       if (!read_current()) {
         reporter_.report_front_end_error("! Change file ended without @z");

@@ -54,8 +54,9 @@ TEST_F(SingleMerging, ReplacesAndMarksTheSection) {
   files.files["m"] = "a\nb\nc\n";
   files.files["c"] = "@x\nb\n@y\nB\n@z\n";
   EXPECT_EQ(run(), (V{"a", "B [change l.4]", "c"}));
-  // Once before the replacement line, and before and after the @z line.
-  EXPECT_EQ(marks, 3);
+  // Once when the line after the replacement line is asked for, and once
+  // more at the @z line.
+  EXPECT_EQ(marks, 2);
   EXPECT_EQ(console.text(), "");
 }
 

@@ -1,5 +1,7 @@
 #include "formatter/qel_copy.h"
 
+#include <cstring>
+
 namespace lit {
 
 void QelCopier::copy_preamble() {
@@ -32,15 +34,20 @@ TokenCode QelCopier::copy_qel_text() {
       continue;
     }
     line_[line_.line_end + 1] = '@';
-    for (;;) {
-      uint8_t c = line_[line_.line_pos];
-      if (c == '@') break;
-      ++line_.line_pos;
-      if (c == '|') return '|';
-      out_.put_char(c);
-      // Leading blanks of an output line are not written.
-      if ((c == ' ' || c == '\t') && out_.qel_len == 1) out_.drop_last(1);
+    // The text up to the next at sign (the sentinel at the latest) or bar
+    // is copied as one run.
+    const uint8_t* start = line_.line_buf.data() + line_.line_pos;
+    const uint8_t* at = static_cast<const uint8_t*>(
+        std::memchr(start, '@', static_cast<size_t>(LineBuffer::capacity - line_.line_pos)));
+    size_t run = static_cast<size_t>(at - start);
+    const uint8_t* bar = static_cast<const uint8_t*>(std::memchr(start, '|', run));
+    if (bar) {
+      out_.put_text_run(start, static_cast<size_t>(bar - start));
+      line_.line_pos += static_cast<int>(bar - start) + 1;
+      return '|';
     }
+    out_.put_text_run(start, run);
+    line_.line_pos += static_cast<int>(run);
     if (line_.line_pos <= line_.line_end) {
       // The at sign is taken; a diagnostic about the code shows the line
       // split between the two.

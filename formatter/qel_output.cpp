@@ -1,5 +1,6 @@
 #include "formatter/qel_output.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,8 +25,9 @@ void QelOutput::write_qel_line(int n, bool with_percent) {
   if (!with_percent)
     while (j > 0 && qel_line_[static_cast<size_t>(j)] == ' ') --j;
   if (file_) {
-    for (int i = 1; i <= j; ++i)
-      file_->put(static_cast<char>(printable(qel_line_[static_cast<size_t>(i)])));
+    // Only printable characters and tabs reach the buffer, which the
+    // character table leaves as they are.
+    file_->write(reinterpret_cast<const char*>(qel_line_.data()) + 1, static_cast<size_t>(j));
     if (with_percent) file_->put('%');
     file_->end_line();
   }
@@ -34,6 +36,27 @@ void QelOutput::write_qel_line(int n, bool with_percent) {
   if (rest > 0)
     std::memmove(qel_line_.data() + 1, qel_line_.data() + 1 + n, static_cast<size_t>(rest));
   qel_len = rest > 0 ? rest : 0;
+}
+
+void QelOutput::put_text_run(const uint8_t* s, size_t n) {
+  while (n > 0) {
+    if (qel_len == 0) {
+      while (n > 0 && (*s == ' ' || *s == '\t')) {
+        ++s;
+        --n;
+      }
+      if (n == 0) return;
+    }
+    if (qel_len == line_length) {
+      split_output_line();
+      continue;
+    }
+    size_t k = std::min(n, static_cast<size_t>(line_length - qel_len));
+    std::memcpy(qel_line_.data() + 1 + qel_len, s, k);
+    qel_len += static_cast<int>(k);
+    s += k;
+    n -= k;
+  }
 }
 
 void QelOutput::end_output_line() {

@@ -33,6 +33,10 @@ class QelOutput {
   void put_text(std::string_view s) {
     for (char c : s) put_char(static_cast<uint8_t>(c));
   }
+  // Qel text copied from the input: the same as put_char for each
+  // character, except that a blank or tab that would begin an output line
+  // is left out.
+  void put_text_run(const uint8_t* s, size_t n);
   void write_qel_line(int n, bool with_percent);
   void end_output_line();
   void split_output_line();
