@@ -32,10 +32,11 @@ class OutputFile {
   virtual void close() = 0;
 };
 
-// An open input file behind its 4096-byte read buffer.
+// An open input file behind its read buffer (larger than a slot's 4096
+// bytes: fewer system calls, and nothing in the output depends on it).
 class ReadBuffer {
  public:
-  static constexpr size_t buffer_size = 4096;
+  static constexpr size_t buffer_size = 65536;
   explicit ReadBuffer(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
 
   // The next byte, or -1 at the end of the file.
