@@ -5,112 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "extractor/phase_two_texts.h"
+#include "extractor/pascal_writer_test_support.h"
 
 namespace lit {
 namespace {
-
-using testing_texts::code;
-using testing_texts::OutputLocation;
-using testing_texts::TextBuilder;
-
-class PascalWriterTest : public ::testing::Test {
- protected:
-  PascalWriterTest() : location(line_number, writer_ptr) {
-    reporter.set_location(&location);
-    pas_file = std::make_unique<WriteBuffer>(files.create("t.PAS"), 8192);
-    writer.set_pascal_file(pas_file.get());
-  }
-
-  // Writes the program and returns the Pascal file.
-  std::string write(const std::string& program) {
-    texts.program(program);
-    expander.start_program();
-    writer.write_program();
-    writer.finish();
-    return file();
-  }
-
-  std::string file() {
-    pas_file->close();
-    return files.files["t.PAS"];
-  }
-
-  static std::string lines(const std::vector<std::string>& ls) {
-    std::string s;
-    for (const std::string& l : ls) s += l + "\r\n";
-    return s;
-  }
-
-  // Drives the folding machine directly: "5" a value, "+" and "-" signs,
-  // any other character a symbol.
-  void emit(const std::string& ops) {
-    for (size_t i = 0; i < ops.size(); ++i) {
-      char c = ops[i];
-      if (c >= '0' && c <= '9') {
-        int v = 0;
-        while (i < ops.size() && ops[i] >= '0' && ops[i] <= '9') v = 10 * v + (ops[i++] - '0');
-        --i;
-        writer.emit_value(v);
-      } else if (c == '+' || c == '-') {
-        writer.emit_sign(c == '+' ? 1 : -1);
-      } else {
-        writer.emit_item(item_symbol, c);
-      }
-    }
-  }
-
-  CapturedConsole console;
-  Reporter reporter{console};
-  int32_t line_number = 1;
-  const PascalWriter* writer_ptr = &writer;
-  OutputLocation<PascalWriter> location;
-  MemoryFileSystem files;
-  std::unique_ptr<WriteBuffer> pas_file;
-  ExtractorNames names{reporter, extractor_bank_capacity};
-  TokenMemory tokens{reporter, names, tok_bank_default_capacity};
-  Expander expander{reporter, names, tokens};
-  TextBuilder texts{names, tokens};
-  StringPool pool{reporter};
-  InlineAssembler assembler{console};
-  OutputOptions options;
-  PascalWriter writer{reporter, names, expander, pool, assembler, options, line_number};
-};
-
-struct FoldCase {
-  const char* ops;
-  const char* line;
-};
-
-TEST_F(PascalWriterTest, FoldsConstantsJoinedBySigns) {
-  const FoldCase cases[] = {
-      {"(1-1)", "(-0)"},      {"(-1+1)", "(+0)"},         {"(2-2+0)", "(0)"},    {"(5-2-1)", "(2)"},
-      {"(1+2*3)", "(1+2*3)"}, {"(-5)", "(-5)"},           {"(--5)", "(+5)"},     {"(+-+5)", "(-5)"},
-      {"(6/2+1)", "(6/2+1)"}, {"(1+2/3-1)", "(1+2/3-1)"}, {"(1-2-3-4)", "(-8)"}, {"(1+)", "(1+)"},
-  };
-  for (const FoldCase& c : cases) {
-    SCOPED_TRACE(c.ops);
-    emit(c.ops);
-    writer.emit_item(item_symbol, ';');
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.pas_line()),
-                          static_cast<size_t>(writer.pas_len())),
-              std::string(c.line) + ";");
-    writer.finish();
-  }
-  EXPECT_EQ(console.text(), "");
-}
-
-TEST_F(PascalWriterTest, TwoNumbersInARowAreAddedWithAComplaint) {
-  emit("(1");
-  writer.emit_value(2);
-  writer.emit_value(3);
-  emit(")");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.pas_line()),
-                        static_cast<size_t>(writer.pas_len())),
-            "(6)");
-  const std::string report = "\n! Two numbers occurred without a sign between them. (l.1)\n(... ";
-  EXPECT_EQ(console.text(), report + report);
-}
 
 struct OutputCase {
   const char* what;
@@ -118,8 +16,6 @@ struct OutputCase {
   std::vector<std::string> lines;
   bool div = false, mod = false;
 };
-
-const std::string assign = code(x_assign);
 
 const OutputCase output_cases[] = {
     {"words need a blank, symbols none",
@@ -170,39 +66,6 @@ TEST_P(WritesTokensAsPascal, Case) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WritesTokensAsPascal, ::testing::ValuesIn(output_cases));
 
-TEST_F(PascalWriterTest, CutsAfterTheLastSemicolonWhenTheRestFits) {
-  std::string program;
-  for (int i = 0; i < 14; ++i) program += "`alpha`" + assign + "`beta`;";
-  std::string s5, s6, s3;
-  for (int i = 0; i < 5; ++i) s5 += "alpha:=beta;";
-  s6 = s5 + "alpha:=beta;";
-  s3 = "alpha:=beta;alpha:=beta;alpha:=beta;";
-  // 12 characters a statement: 72 fit exactly after the first cut.
-  EXPECT_EQ(write(program), lines({s5 + "alpha:=beta;", s6, s3.substr(0, 24)}));
-}
-
-TEST_F(PascalWriterTest, CutsAtTheLastCutPointAndDropsTheBlankThere) {
-  std::string program;
-  for (int i = 0; i < 15; ++i) program += "`abcde`";
-  std::string twelve = "abcde";
-  for (int i = 1; i < 12; ++i) twelve += " abcde";
-  EXPECT_EQ(write(program), lines({twelve, "abcde abcde abcde"}));
-}
-
-TEST_F(PascalWriterTest, AnItemLongerThanALineIsTruncated) {
-  std::string digits;
-  for (int i = 0; i < 8; ++i) digits += "1234567890";
-  std::string out = write("`x`" + code(x_join) + "1." + digits + ";");
-  std::string fraction = "." + digits.substr(0, 70) + "0";
-  // The only cut point is at the start of the line: an empty line goes
-  // out before the long one is truncated.
-  EXPECT_EQ(out, lines({"", ("x1" + fraction).substr(0, 72), ";"}));
-  EXPECT_EQ(console.text(),
-            "\n! Fraction too long. (l.1)\nx1... "
-            "\n! Long line must be truncated. (l.2)\nx1" +
-                fraction + "... ");
-}
-
 TEST_F(PascalWriterTest, StringsAndVerbatimStringsHaveLimits) {
   std::string program = "'" + std::string(80, 'x') + "';" + code(x_force_line) + code(x_verbatim) +
                         std::string(71, 'y') + code(x_verbatim) + ";" + code(x_force_line) + "'" +
@@ -221,34 +84,6 @@ TEST_F(PascalWriterTest, ReportsTokensOutOfPlace) {
             "\n! Extra @}. (l.1)\na... \n! Can't output ASCII code 126. (l.1)\na... "
             "\n! Not in assembler mode. (l.1)\na... ");
   EXPECT_EQ(writer.comment_depth(), 1);
-}
-
-TEST_F(PascalWriterTest, WritesADotEveryHundredLines) {
-  std::string program;
-  for (int i = 0; i < 501; ++i) program += "x;" + code(x_force_line);
-  write(program);
-  // 501 lines, and the empty last line that the final flush writes.
-  EXPECT_EQ(line_number, 503);
-  EXPECT_EQ(console.text(), ".....500");
-}
-
-TEST_F(PascalWriterTest, ObjectCodeTooLongForTheLineIsCutBetweenValues) {
-  // With comments every statement ends its line; the values of a long DB
-  // and its note do not fit the line buffer together.
-  options.comments_in_inlines = true;
-  std::string values, text;
-  for (int v = 1; v <= 30; ++v) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "$%02X/", v);
-    values += hex;
-    if (v > 1) text += ',';
-    text += std::to_string(v);
-  }
-  std::string program =
-      "`inline`(" + code(x_asm_begin) + "`DB`" + text + "/`NOP`" + code(x_asm_end) + ");";
-  std::string out = write(program);
-  EXPECT_EQ(out, lines({"inline(", values, "\t{DB " + text + "}", "$90 \t{NOP}", ");"}));
-  EXPECT_EQ(console.text(), "");
 }
 
 }  // namespace

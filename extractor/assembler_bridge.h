@@ -1,0 +1,44 @@
+#pragma once
+// The bridge between the Pascal output and the inline assembler: between
+// "@[" and "@]" completed output lines go to the assembler's input, and at
+// "@]" the object code comes back into the Pascal file in their place.
+#include "assembler/inline_assembler.h"
+#include "common/reporting.h"
+#include "extractor/constant_folding.h"
+#include "extractor/output_options.h"
+#include "extractor/pascal_line.h"
+
+namespace lit {
+
+class AssemblerBridge final : public LineDiversion {
+ public:
+  // Object code is cut into lines of at most this many characters.
+  static constexpr int object_line_limit = 145;
+
+  AssemblerBridge(Reporter& reporter, PascalLine& line, ConstantFolder& folder,
+                  InlineAssembler& assembler, const OutputOptions& options)
+      : reporter_(reporter),
+        line_(line),
+        folder_(folder),
+        assembler_(assembler),
+        options_(options) {}
+
+  void start_assembling();
+  void end_assembling();
+  bool assembling() const { return assembling_; }
+
+  void take_line(const uint8_t* chars, int length) override;
+
+ private:
+  void copy_object_code();
+  void cut_object_line();
+
+  Reporter& reporter_;
+  PascalLine& line_;
+  ConstantFolder& folder_;
+  InlineAssembler& assembler_;
+  const OutputOptions& options_;
+  bool assembling_ = false;
+};
+
+}  // namespace lit

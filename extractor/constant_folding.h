@@ -1,0 +1,60 @@
+#pragma once
+// The folding state machine of the Pascal output: items (symbols, words,
+// texts, fractions), signs and integer values arrive one by one; runs of
+// values joined by "+" and "-" are held back and written as one constant,
+// and every item gets its blank and its cut point.
+#include <cstdint>
+
+#include "common/reporting.h"
+#include "extractor/output_options.h"
+#include "extractor/pascal_line.h"
+
+namespace lit {
+
+enum class FoldState {
+  after_symbol,
+  after_word,
+  pending_sign,
+  pending_value,
+  pending_value_sign,
+  pending_two_values,
+  no_break,
+};
+
+enum ItemKind { item_symbol = 0, item_text = 1, item_word = 2, item_fraction = 3 };
+
+class ConstantFolder {
+ public:
+  ConstantFolder(Reporter& reporter, PascalLine& line, const OutputOptions& options)
+      : reporter_(reporter), line_(line), options_(options) {}
+
+  // An item: the character v for item_symbol, otherwise the v characters
+  // at chars.
+  void emit_item(ItemKind kind, int v, const uint8_t* chars = nullptr);
+  void emit_sign(int s);
+  void emit_value(int32_t v);
+
+  // The next item follows directly, without a cut or a blank.
+  void join_next() { fold_state_ = FoldState::no_break; }
+  // After a forced line end nothing is waiting.
+  void restart_after_line_end() { fold_state_ = FoldState::after_symbol; }
+
+  FoldState fold_state() const { return fold_state_; }
+
+ private:
+  void write_held_value();
+  void write_value_at_once(int32_t v);
+  bool last_word_is(const char* w) const;
+
+  Reporter& reporter_;
+  PascalLine& line_;
+  const OutputOptions& options_;
+
+  FoldState fold_state_ = FoldState::after_symbol;
+  int32_t held_value_ = 0;
+  int32_t held_addend_ = 0;
+  char held_prefix_ = 0;  // 0 for none
+  int32_t last_fold_sign_ = 1;
+};
+
+}  // namespace lit

@@ -1,0 +1,89 @@
+#include "extractor/pascal_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/char_table.h"
+
+namespace lit {
+
+void PascalLine::append_chars(const uint8_t* chars, int n) {
+  if (n <= 0) return;
+  std::memcpy(pas_line_.data() + pas_len_, chars, static_cast<size_t>(n));
+  pas_len_ += n;
+}
+
+void PascalLine::append_decimal(uint32_t n) {
+  char digits[12];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (k > 0) append(static_cast<uint8_t>(digits[--k]));
+}
+
+void PascalLine::overwrite_end(const char* text, int n) {
+  std::memcpy(pas_line_.data() + pas_len_ - n, text, static_cast<size_t>(n));
+}
+
+void PascalLine::flush_pas_line() {
+  // A cut point past the end of the line would write stale characters.
+  break_pos_ = std::clamp(break_pos_, 0, pas_len_);
+  int b = break_pos_;
+  if (semi_pos_ != 0 && pas_len_ - semi_pos_ <= pas_line_width) break_pos_ = semi_pos_;
+  if (diversion_) {
+    diversion_->take_line(pas_line_.data(), pas_len_);
+    pas_len_ = 0;
+    return;
+  }
+  write_file_line(break_pos_);
+  if (break_pos_ < pas_len_) {
+    if (pas_line_[static_cast<size_t>(break_pos_)] == ' ') {
+      ++break_pos_;
+      b = std::max(b, break_pos_);
+    }
+    std::memmove(pas_line_.data(), pas_line_.data() + break_pos_,
+                 static_cast<size_t>(pas_len_ - break_pos_));
+  }
+  pas_len_ -= break_pos_;
+  break_pos_ = std::max(0, b - break_pos_);
+  semi_pos_ = 0;
+  if (pas_len_ > pas_line_width) {
+    reporter_.report_error("! Long line must be truncated");
+    pas_len_ = pas_line_width;
+  }
+}
+
+void PascalLine::write_out() {
+  while (pas_len_ > 0) {
+    if (pas_len_ <= pas_line_width) break_pos_ = pas_len_;
+    flush_pas_line();
+  }
+}
+
+void PascalLine::write_front(int n) {
+  write_file_line(n);
+  std::memmove(pas_line_.data(), pas_line_.data() + n, static_cast<size_t>(pas_len_ - n));
+  pas_len_ -= n;
+  break_pos_ = 0;
+  semi_pos_ = 0;
+}
+
+void PascalLine::write_file_line(int length) {
+  if (pas_file_) {
+    char out[pas_line_capacity + 2];
+    for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    pas_file_->write(out, static_cast<size_t>(length) + 2);
+  }
+  ++line_number_;
+  if (line_number_ % 100 == 0) {
+    Console& con = reporter_.console();
+    con.put('.');
+    if (line_number_ % 500 == 0) con.write_number(line_number_);
+  }
+}
+
+}  // namespace lit

@@ -1,0 +1,82 @@
+#pragma once
+// The Pascal output line under construction and its cut points: items are
+// appended, and as soon as the line grows past 72 characters it is written
+// up to its last cut point (or after its last ";" or "}" when the rest
+// fits), and the remainder moves to the front.
+#include <array>
+#include <cstdint>
+
+#include "common/reporting.h"
+#include "platform/files.h"
+
+namespace lit {
+
+constexpr int pas_line_width = 72;
+
+// Where completed lines go instead of the file while an assembler block is
+// open.
+class LineDiversion {
+ public:
+  virtual ~LineDiversion() = default;
+  virtual void take_line(const uint8_t* chars, int length) = 0;
+};
+
+class PascalLine {
+ public:
+  // The line keeps room for a full line, one more item and an object-code
+  // line from the assembler.
+  static constexpr int pas_line_capacity = 256;
+
+  PascalLine(Reporter& reporter, int32_t& line_number)
+      : reporter_(reporter), line_number_(line_number) {}
+
+  void set_pascal_file(WriteBuffer* file) { pas_file_ = file; }
+  void divert_to(LineDiversion* diversion) { diversion_ = diversion; }
+
+  void append(uint8_t c) { pas_line_[static_cast<size_t>(pas_len_++)] = c; }
+  void append_chars(const uint8_t* chars, int n);
+  void append_decimal(uint32_t n);
+  // Puts text over the n characters that end the line.
+  void overwrite_end(const char* text, int n);
+
+  // The line may be cut here.
+  void mark_cut() { break_pos_ = pas_len_; }
+  // A ";" or "}" ends the line so far: the preferred cut.
+  void mark_semicolon() { semi_pos_ = break_pos_ = pas_len_; }
+
+  void flush_pas_line();
+  void flush_if_long() {
+    if (pas_len_ > pas_line_width) flush_pas_line();
+  }
+  // Writes the line whole (up to its end), not at a cut point.
+  void write_whole_line() {
+    break_pos_ = pas_len_;
+    semi_pos_ = 0;
+    flush_pas_line();
+  }
+  // Writes everything the line holds, in lines of at most 72 characters.
+  void write_out();
+  // Writes the first n characters as a line of the file and keeps the rest,
+  // with no cut point in it.
+  void write_front(int n);
+
+  const uint8_t* pas_line() const { return pas_line_.data(); }
+  uint8_t at(int i) const { return pas_line_[static_cast<size_t>(i)]; }
+  int pas_len() const { return pas_len_; }
+  int break_pos() const { return break_pos_; }
+
+ private:
+  void write_file_line(int length);
+
+  Reporter& reporter_;
+  int32_t& line_number_;
+  WriteBuffer* pas_file_ = nullptr;
+  LineDiversion* diversion_ = nullptr;
+
+  std::array<uint8_t, pas_line_capacity> pas_line_{};
+  int pas_len_ = 0;
+  int break_pos_ = 0;
+  int semi_pos_ = 0;
+};
+
+}  // namespace lit
