@@ -51,7 +51,15 @@ int Emittor::run() {
 }
 
 void Emittor::main_routine() {
-  if (args_.count() == 0) usage_stop();
+  if (args_.count() == 0) usage_stop(exit_usage);
+  // The two questions a newcomer asks first; any other single argument is
+  // the master's name as before.
+  if (args_.count() == 1 && args_.text(1) == "--help") usage_stop(exit_normal);
+  if (args_.count() == 1 && args_.text(1) == "--version") {
+    console_.write(emittor_banner);
+    console_.line_break();
+    return;
+  }
   start_up();
   open_input_files();
   prime_change_files();
@@ -65,7 +73,7 @@ void Emittor::main_routine() {
   phase_two();
 }
 
-void Emittor::usage_stop() {
+void Emittor::usage_stop(int exit_code) {
   for (const char* text :
        {emittor_banner, "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
         "Options: /d optimize DIV", "         /m optimize MOD",
@@ -73,7 +81,7 @@ void Emittor::usage_stop() {
     console_.write(text);
     console_.line_break();
   }
-  throw RunStop{exit_usage};
+  throw RunStop{exit_code};
 }
 
 void Emittor::start_up() {

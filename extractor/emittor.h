@@ -24,6 +24,7 @@ namespace lit {
 constexpr const char* emittor_banner = "This is EMITTOR, Version 4/ZR33 1.1";
 constexpr int emittor_max_slots = 6;
 constexpr int output_buffer_size = 8192;
+constexpr int exit_normal = 0;
 constexpr int exit_usage = 2;
 
 class Emittor {
@@ -38,7 +39,7 @@ class Emittor {
   class Location;
 
   void main_routine();
-  void usage_stop();
+  void usage_stop(int exit_code);
   void start_up();
   void read_options();
   void open_input_files();

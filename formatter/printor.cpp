@@ -86,7 +86,14 @@ void Printor::open_input_files() {
 }
 
 void Printor::main_routine() {
-  if (args_.count() == 0) usage_stop();
+  // Without arguments, or asked for help, the usage text; asked for its
+  // version, the banner. Any other single argument is the master's name.
+  if (args_.count() == 0 || (args_.count() == 1 && args_.text(1) == "--help")) usage_stop();
+  if (args_.count() == 1 && args_.text(1) == "--version") {
+    console_.write(printor_banner);
+    console_.line_break();
+    return;
+  }
   start_up();
   FormatterParts& p = *parts_;
   console_.write(printor_banner);
