@@ -1,7 +1,5 @@
 #include "extractor/constant_folding.h"
 
-#include <cstring>
-
 namespace lit {
 
 namespace {
@@ -21,7 +19,42 @@ int32_t wrap_mul(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view lower_word) {
+  if (a.size() != lower_word.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower_word[i]) return false;
+  return true;
+}
+
+// A word before which a waiting value stays apart: it is the left operand
+// of a multiplying operator.
+bool is_multiplying_word(const uint8_t* chars, int length) {
+  switch (operator_word(
+      std::string_view(reinterpret_cast<const char*>(chars), static_cast<size_t>(length)))) {
+    case operator_div:
+    case operator_mod:
+    case operator_and:
+    case operator_shl:
+    case operator_shr:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+OperatorWord operator_word(std::string_view word) {
+  static constexpr std::string_view words[] = {"div", "mod", "and", "shl",
+                                               "shr", "or",  "xor", "not"};
+  for (size_t i = 0; i < std::size(words); ++i)
+    if (equal_ignoring_case(word, words[i])) return static_cast<OperatorWord>(i + 1);
+  return no_operator;
+}
 
 void ConstantFolder::write_held_value() {
   if (held_value_ < 0 || (held_value_ == 0 && last_fold_sign_ == -1))
@@ -57,12 +90,10 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
         settled = false;
         break;
       case FoldState::pending_two_values: {
-        bool multiplying =
-            kind == item_fraction || (kind == item_symbol && (v == '*' || v == '/')) ||
-            (kind == item_word && v == 3 &&
-             (std::memcmp(chars, "div", 3) == 0 || std::memcmp(chars, "and", 3) == 0 ||
-              std::memcmp(chars, "shl", 3) == 0 || std::memcmp(chars, "shr", 3) == 0 ||
-              std::memcmp(chars, "mod", 3) == 0));
+        // A multiplying operator follows, so the second value belongs to it.
+        bool multiplying = kind == item_fraction ||
+                           (kind == item_symbol && (v == '*' || v == '/')) ||
+                           (kind == item_word && is_multiplying_word(chars, v));
         if (multiplying) {
           write_held_value();
           held_prefix_ = '+';
@@ -107,6 +138,7 @@ void ConstantFolder::emit_sign(int s) {
       fold_state_ = FoldState::pending_value_sign;
       break;
     default:
+      sign_after_operator_ = value_follows_operator();
       line_.mark_cut();
       held_addend_ = s;
       fold_state_ = FoldState::pending_sign;
@@ -115,13 +147,23 @@ void ConstantFolder::emit_sign(int s) {
   last_fold_sign_ = held_addend_;
 }
 
-// The operator words count only as written in lower case: DIV or Div is an
-// ordinary identifier, and its number may fold with what follows.
-bool ConstantFolder::last_word_is(const char* w) const {
-  int end = line_.pas_len();
-  for (int i = 0; i < 3; ++i)
-    if (line_.at(end - 3 + i) != static_cast<uint8_t>(w[i])) return false;
-  return true;
+// The last item of the line when it has two or three characters (a blank
+// before it belongs to its cut point); empty otherwise.
+std::string_view ConstantFolder::last_short_word() const {
+  int start = line_.break_pos();
+  if (start < line_.pas_len() && line_.at(start) == ' ') ++start;
+  int length = line_.pas_len() - start;
+  if (length < 2 || length > 3) return {};
+  return std::string_view(reinterpret_cast<const char*>(line_.pas_line()) + start,
+                          static_cast<size_t>(length));
+}
+
+bool ConstantFolder::value_follows_operator() const {
+  if (fold_state_ == FoldState::after_symbol) {
+    int b = line_.break_pos();
+    return line_.pas_len() == b + 1 && (line_.at(b) == '*' || line_.at(b) == '/');
+  }
+  return fold_state_ == FoldState::after_word && operator_word(last_short_word()) != no_operator;
 }
 
 void ConstantFolder::write_value_at_once(int32_t v) {
@@ -144,34 +186,26 @@ void ConstantFolder::write_value_at_once(int32_t v) {
 }
 
 void ConstantFolder::emit_value(int32_t v) {
-  const int pas_len = line_.pas_len();
-  const int break_pos = line_.break_pos();
   switch (fold_state_) {
     case FoldState::after_word: {
-      bool three_letters =
-          pas_len == break_pos + 3 || (pas_len == break_pos + 4 && line_.at(break_pos) == ' ');
-      if (three_letters) {
-        if (last_word_is("div")) {
+      std::string_view word = last_short_word();
+      OperatorWord op = operator_word(word);
+      if (op != no_operator) {
+        // Only div and mod in lower case are rewritten.
+        if (op == operator_div && word == "div") {
           int shift = log2_of_power(v);
           if (options_.optimise_div && shift >= 0 && v <= 256) {
             line_.overwrite_end("shr", 3);
             v = shift;
           }
-          write_value_at_once(v);
-          return;
-        }
-        if (last_word_is("mod")) {
+        } else if (op == operator_mod && word == "mod") {
           if (options_.optimise_mod && log2_of_power(v) >= 0) {
             line_.overwrite_end("and", 3);
             v = v - 1;
           }
-          write_value_at_once(v);
-          return;
         }
-        if (last_word_is("and") || last_word_is("shl") || last_word_is("shr")) {
-          write_value_at_once(v);
-          return;
-        }
+        write_value_at_once(v);
+        return;
       }
       held_prefix_ = ' ';
       fold_state_ = FoldState::pending_value;
@@ -181,7 +215,7 @@ void ConstantFolder::emit_value(int32_t v) {
       return;
     }
     case FoldState::after_symbol: {
-      if (pas_len == break_pos + 1 && (line_.at(break_pos) == '*' || line_.at(break_pos) == '/')) {
+      if (value_follows_operator()) {
         write_value_at_once(v);
         return;
       }
@@ -195,6 +229,13 @@ void ConstantFolder::emit_value(int32_t v) {
     case FoldState::pending_sign:
       held_prefix_ = '+';
       held_value_ = wrap_mul(held_addend_, v);
+      if (sign_after_operator_) {
+        // The signed value is the operator's operand: folding it with what
+        // follows would change the arithmetic (a*-5+1 is not a*-4).
+        write_held_value();
+        fold_state_ = FoldState::after_word;
+        return;
+      }
       fold_state_ = FoldState::pending_value;
       return;
     case FoldState::pending_value:

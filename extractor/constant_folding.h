@@ -4,6 +4,7 @@
 // values joined by "+" and "-" are held back and written as one constant,
 // and every item gets its blank and its cut point.
 #include <cstdint>
+#include <string_view>
 
 #include "common/reporting.h"
 #include "extractor/output_options.h"
@@ -22,6 +23,21 @@ enum class FoldState {
 };
 
 enum ItemKind { item_symbol = 0, item_text = 1, item_word = 2, item_fraction = 3 };
+
+// The words after which a value is written at once, never folded with what
+// follows it. They are recognised in any letter case: DIV and Div are div.
+enum OperatorWord {
+  no_operator,
+  operator_div,
+  operator_mod,
+  operator_and,
+  operator_shl,
+  operator_shr,
+  operator_or,
+  operator_xor,
+  operator_not,
+};
+OperatorWord operator_word(std::string_view word);
 
 class ConstantFolder {
  public:
@@ -44,7 +60,10 @@ class ConstantFolder {
  private:
   void write_held_value();
   void write_value_at_once(int32_t v);
-  bool last_word_is(const char* w) const;
+  std::string_view last_short_word() const;
+  // A value here belongs to the operator before it: the line ends with "*",
+  // "/" or an operator word.
+  bool value_follows_operator() const;
 
   Reporter& reporter_;
   PascalLine& line_;
@@ -55,6 +74,9 @@ class ConstantFolder {
   int32_t held_addend_ = 0;
   char held_prefix_ = 0;  // 0 for none
   int32_t last_fold_sign_ = 1;
+  // The waiting sign stands right after an operator, so the value it signs
+  // is written at once.
+  bool sign_after_operator_ = false;
 };
 
 }  // namespace lit

@@ -81,6 +81,45 @@ TEST_F(ConstantFoldingTest, FoldsConstantsJoinedBySigns) {
   EXPECT_EQ(console.text(), "");
 }
 
+// A value right after "*", "/" or an operator word is that operator's
+// operand, signed or not: it is written at once and only what follows it is
+// folded.
+TEST_F(ConstantFoldingTest, AValueAfterAnOperatorIsNotFoldedWithWhatFollows) {
+  const FoldCase cases[] = {
+      {"a*-5+1", "a*-5+1"},
+      {"2*-3+1", "2*-3+1"},
+      {"a/-2-1", "a/-2-1"},
+      {"a div -5+1", "a div-5+1"},
+      {"a mod -3+1", "a mod-3+1"},
+      {"a*--5+1", "a*+5+1"},
+      {"a*-0+1", "a*-0+1"},
+      {"n DIV 10+18", "n DIV 10+18"},
+      {"n Div 10+18", "n Div 10+18"},
+      {"n AND 15+1", "n AND 15+1"},
+      {"n sHl 1+1", "n sHl 1+1"},
+      {"x or 1+2", "x or 1+2"},
+      {"x XOR 1+1", "x XOR 1+1"},
+      {"not 1+2", "not 1+2"},
+      {"x Or -1+2", "x Or-1+2"},
+      {"1+2 DIV x", "1+2 DIV x"},
+      {"1+2 Mod x", "1+2 Mod x"},
+      // Adding operators and other words fold as before.
+      {"a+-5+1", "a-4"},
+      {"1+2 or x", "3 or x"},
+      {"x dig 1+2", "x dig 3"},
+      {"x ord 1+2", "x ord 3"},
+      {"(-5+1)", "(-4)"},
+  };
+  for (const FoldCase& c : cases) {
+    SCOPED_TRACE(c.ops);
+    emit(c.ops);
+    folder.emit_item(item_symbol, ';');
+    EXPECT_EQ(text(), std::string(c.line) + ";");
+    line.write_whole_line();
+  }
+  EXPECT_EQ(console.text(), "");
+}
+
 TEST_F(ConstantFoldingTest, TwoNumbersInARowAreAddedWithAComplaint) {
   emit("(1");
   folder.emit_value(2);
