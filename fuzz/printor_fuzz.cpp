@@ -1,6 +1,8 @@
 // A whole formatter run on arbitrary bytes. Besides the sanitizers' checks,
 // a run must end as the formatter's own runs end: never through an
-// unexpected failure, and with an outcome message once the exit routine ran.
+// unexpected failure, with an outcome message once the exit routine ran,
+// and after a normal end with a document whose first line loads the macros
+// on its own.
 #include <cstdlib>
 
 #include "fuzz/printor_input.h"
@@ -13,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.exit_code == 102 || run.exit_code == 103) std::abort();
   if ((run.exit_code == 0 || run.exit_code == 3) && !lit::ends_with_outcome(run.console))
     std::abort();
+  if (run.exit_code == 0 && run.qel.rfind("\\input litmac\r\n", 0) != 0) std::abort();
   return 0;
 }
