@@ -73,7 +73,7 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
     switch (fold_state_) {
       case FoldState::after_word:
         if (kind != item_fraction) {
-          line_.mark_cut();
+          if (!touching_) line_.mark_cut();
           if (kind == item_word) line_.append(' ');
         }
         break;
@@ -106,12 +106,13 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
         break;
       }
       case FoldState::after_symbol:
-        if (kind != item_fraction) line_.mark_cut();
+        if (kind != item_fraction && !touching_) line_.mark_cut();
         break;
       case FoldState::no_break:
         break;
     }
   }
+  touching_ = false;
   if (kind == item_symbol)
     line_.append(static_cast<uint8_t>(v));
   else
@@ -123,6 +124,7 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
 }
 
 void ConstantFolder::emit_sign(int s) {
+  touching_ = false;
   switch (fold_state_) {
     case FoldState::pending_sign:
     case FoldState::pending_value_sign:
@@ -186,6 +188,8 @@ void ConstantFolder::write_value_at_once(int32_t v) {
 }
 
 void ConstantFolder::emit_value(int32_t v) {
+  bool touching = touching_;
+  touching_ = false;
   switch (fold_state_) {
     case FoldState::after_word: {
       std::string_view word = last_short_word();
@@ -210,7 +214,7 @@ void ConstantFolder::emit_value(int32_t v) {
       held_prefix_ = ' ';
       fold_state_ = FoldState::pending_value;
       held_value_ = v;
-      line_.mark_cut();
+      if (!touching) line_.mark_cut();
       last_fold_sign_ = 1;
       return;
     }
@@ -222,7 +226,7 @@ void ConstantFolder::emit_value(int32_t v) {
       held_prefix_ = 0;
       fold_state_ = FoldState::pending_value;
       held_value_ = v;
-      line_.mark_cut();
+      if (!touching) line_.mark_cut();
       last_fold_sign_ = 1;
       return;
     }

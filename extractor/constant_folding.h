@@ -52,6 +52,10 @@ class ConstantFolder {
 
   // The next item follows directly, without a cut or a blank.
   void join_next() { fold_state_ = FoldState::no_break; }
+  // The next item or value must touch the one before it: the line gets no
+  // cut point between them (string pieces such as 'a'#65^M). What is
+  // waiting is settled as usual.
+  void touch_next() { touching_ = true; }
   // After a forced line end nothing is waiting.
   void restart_after_line_end() { fold_state_ = FoldState::after_symbol; }
 
@@ -77,6 +81,7 @@ class ConstantFolder {
   // The waiting sign stands right after an operator, so the value it signs
   // is written at once.
   bool sign_after_operator_ = false;
+  bool touching_ = false;
 };
 
 }  // namespace lit

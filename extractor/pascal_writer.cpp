@@ -49,8 +49,14 @@ void PascalWriter::finish() {
 // string when it still has to be dispatched, otherwise -1.
 int PascalWriter::dispatch(int c) {
   if (c == 0) return -1;
+  const StringPiece before = piece_;
+  piece_ = StringPiece::none;
   if (is_letter(c)) {
     contribution_[1] = static_cast<uint8_t>(c);
+    if (before == StringPiece::after_caret) {
+      folder_.touch_next();
+      piece_ = StringPiece::ended;
+    }
     emit_text(item_word, 1);
     return -1;
   }
@@ -63,8 +69,11 @@ int PascalWriter::dispatch(int c) {
         v = 10 * v + (c - '0');
       c = next();
     }
-    folder_.emit_value(v);
-    if (c == 'e' || c == 'E') return read_fraction(c, 0);
+    emit_number(v, before);
+    if (c == 'e' || c == 'E') {
+      piece_ = StringPiece::none;
+      return read_fraction(c, 0);
+    }
     return c;
   }
   switch (c) {
@@ -72,14 +81,14 @@ int PascalWriter::dispatch(int c) {
       write_identifier();
       return -1;
     case x_octal:
-      return read_number(next(), 8, 268435456);
+      return read_number(next(), 8, 268435456, before);
     case x_hex:
-      return read_number(next(), 16, 134217728);
+      return read_number(next(), 16, 134217728, before);
     case x_number:
-      folder_.emit_value(expander_.output_value);
+      emit_number(expander_.output_value, before);
       return -1;
     case x_check_sum:
-      folder_.emit_value(pool_.pool_sum());
+      emit_number(pool_.pool_sum(), before);
       return -1;
     case '.': {
       int d = next();
@@ -119,8 +128,18 @@ int PascalWriter::dispatch(int c) {
       emit_text(item_text, 2);
       return -1;
     }
-    case '\'':
-      return read_string();
+    case '\'': {
+      if (before == StringPiece::ended) folder_.touch_next();
+      int after = read_string();
+      piece_ = StringPiece::ended;
+      return after;
+    }
+    case '#':
+    case '^':
+      if (before == StringPiece::ended) folder_.touch_next();
+      folder_.emit_item(item_symbol, c);
+      piece_ = c == '#' ? StringPiece::after_hash : StringPiece::after_caret;
+      return -1;
     case x_comment_open:
       folder_.emit_item(item_symbol, comment_depth_ == 0 ? '{' : '[');
       comment_depth_ = (comment_depth_ + 1) & 0xFF;
@@ -165,7 +184,16 @@ int PascalWriter::dispatch(int c) {
   return -1;
 }
 
-int PascalWriter::read_number(int c, int base, int32_t limit) {
+// A value right after "#" is the code of a character: it touches the "#".
+void PascalWriter::emit_number(int32_t v, StringPiece before) {
+  if (before == StringPiece::after_hash) {
+    folder_.touch_next();
+    piece_ = StringPiece::ended;
+  }
+  folder_.emit_value(v);
+}
+
+int PascalWriter::read_number(int c, int base, int32_t limit, StringPiece before) {
   int32_t v = 0;
   for (;;) {
     int digit;
@@ -181,7 +209,7 @@ int PascalWriter::read_number(int c, int base, int32_t limit) {
       v = base * v + digit;
     c = next();
   }
-  folder_.emit_value(v);
+  emit_number(v, before);
   return c;
 }
 

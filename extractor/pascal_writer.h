@@ -34,8 +34,18 @@ class PascalWriter {
   int comment_depth() const { return comment_depth_; }
 
  private:
+  // Where the last item stands in a run of string pieces that must touch
+  // ('a'#65^M): no cut may fall inside such a run.
+  enum class StringPiece {
+    none,
+    ended,        // a quoted string, a "#" with its number, a "^" with its letter
+    after_hash,   // a "#" that waits for its number
+    after_caret,  // a "^" that may take a letter
+  };
+
   int dispatch(int c);
-  int read_number(int c, int base, int32_t limit);
+  void emit_number(int32_t v, StringPiece before);
+  int read_number(int c, int base, int32_t limit, StringPiece before);
   int read_fraction(int c, int k);
   int read_string();
   void read_verbatim();
@@ -58,6 +68,7 @@ class PascalWriter {
   // The characters of the item being sent, positions 1 to 72.
   std::array<uint8_t, pas_line_width + 1> contribution_{};
   int comment_depth_ = 0;
+  StringPiece piece_ = StringPiece::none;
 };
 
 }  // namespace lit

@@ -56,6 +56,29 @@ const OutputCase output_cases[] = {
     {"forced line ends prefer the last semicolon",
      "a;b" + code(x_force_line) + "c",
      {"a;", "b", "c"}},
+    // String pieces that touch ('a'#65^M) are never cut apart; the line is
+    // cut before the run instead.
+    {"a # keeps its number",
+     "`s`" + assign + "'" + std::string(65, 'x') + "'#65;",
+     {"s:=", "'" + std::string(65, 'x') + "'#65;"}},
+    {"a ^ keeps its letter",
+     "`s`" + assign + "'" + std::string(66, 'x') + "'^M;",
+     {"s:=", "'" + std::string(66, 'x') + "'^M;"}},
+    {"a run of string pieces stays whole",
+     "`s`" + assign + "'" + std::string(60, 'a') + "'#13#10'b';",
+     {"s:=", "'" + std::string(60, 'a') + "'#13#10'b';"}},
+    {"a # with a hexadecimal number or a macro value",
+     "`s`" + assign + "'" + std::string(63, 'x') + "'#" + code(x_hex) + "41#`cr`;",
+     {"s:=", "'" + std::string(63, 'x') + "'#65#13;"}},
+    {"a # on its own keeps its number",
+     "`abcdefghij`,`abcdefghij`,`abcdefghij`,`abcdefghij`,`abcdefghij`,`abcdefghij`,`abcde`#65;",
+     {"abcdefghij,abcdefghij,abcdefghij,abcdefghij,abcdefghij,abcdefghij,abcde", "#65;"}},
+    {"pieces apart from a run may be cut as before",
+     "`s`" + assign + "'" + std::string(64, 'x') + "',#65;",
+     {"s:='" + std::string(64, 'x') + "',", "#65;"}},
+    {"a ^ before a longer name is not a piece",
+     "`pt`" + assign + "'" + std::string(64, 'x') + "'^`name`;",
+     {"pt:='" + std::string(64, 'x') + "'^", "name;"}},
 };
 
 class WritesTokensAsPascal : public PascalWriterTest,
@@ -65,11 +88,20 @@ TEST_P(WritesTokensAsPascal, Case) {
   const OutputCase& c = GetParam();
   options.optimise_div = c.div;
   options.optimise_mod = c.mod;
-  EXPECT_EQ(write(c.program), lines(c.lines));
+  texts.numeric("cr", 13);
+  EXPECT_EQ(write_with_hashes(c.program), lines(c.lines));
   EXPECT_EQ(console.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WritesTokensAsPascal, ::testing::ValuesIn(output_cases));
+
+// A run of touching pieces longer than a line is one long item: the line is
+// truncated as for any other.
+TEST_F(PascalWriterTest, ARunOfStringPiecesLongerThanALineIsTruncated) {
+  std::string run = "'" + std::string(69, 'a') + "'#65";
+  EXPECT_EQ(write_with_hashes(run + ";"), lines({"", run.substr(0, 72), ";"}));
+  EXPECT_EQ(console.text(), "\n! Long line must be truncated. (l.2)\n" + run + "... ");
+}
 
 TEST_F(PascalWriterTest, StringsAndVerbatimStringsHaveLimits) {
   std::string program = "'" + std::string(80, 'x') + "';" + code(x_force_line) + code(x_verbatim) +

@@ -36,6 +36,27 @@ class PascalWriterTest : public ::testing::Test {
     return file();
   }
 
+  // Writes a program given in TextBuilder's notation, except that "#"
+  // stands for itself (there is no parameter in a program text).
+  std::string write_with_hashes(const std::string& program) {
+    for (size_t i = 0; i < program.size(); ++i) {
+      if (program[i] == '`') {
+        size_t end = program.find('`', i + 1);
+        NameRef p = texts.name(program.substr(i + 1, end - i - 1));
+        tokens.store_token_pair(static_cast<uint16_t>(name_token_base + p));
+        i = end;
+      } else {
+        tokens.store_token_byte(static_cast<uint8_t>(program[i]));
+      }
+    }
+    tokens.close_text();
+    tokens.link_section_text(0, static_cast<uint16_t>(tokens.last_text));
+    expander.start_program();
+    writer.write_program();
+    writer.finish();
+    return file();
+  }
+
   std::string file() {
     pas_file->close();
     return files.files["t.PAS"];
