@@ -5,9 +5,83 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace lit {
 namespace {
+
+// Readable test names: the case's number, then its text with every
+// symbol spelled out ("5-3+1" gives 0_5_minus_3_plus_1); the same words,
+// without the number, stand for the case in test listings.
+const char* word_for_symbol(char ch) {
+  switch (ch) {
+    case '+':
+      return "plus";
+    case '-':
+      return "minus";
+    case '*':
+      return "times";
+    case ',':
+      return "comma";
+    case '$':
+      return "hex";
+    case '<':
+      return "lt";
+    case '>':
+      return "gt";
+    case ':':
+      return "colon";
+    case ';':
+      return "semicolon";
+    case '/':
+      return "slash";
+    case '[':
+      return "open";
+    case ']':
+      return "close";
+    case '(':
+      return "lparen";
+    case ')':
+      return "rparen";
+    case '#':
+      return "hash";
+    case '@':
+      return "at";
+    case '.':
+      return "dot";
+    case '\'':
+      return "quote";
+    default:
+      return nullptr;
+  }
+}
+
+std::string spelled_out(std::string_view text) {
+  std::string name;
+  bool gap = false;
+  for (char ch : text) {
+    bool letter = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    const char* word = letter ? nullptr : word_for_symbol(ch);
+    if (!letter && !word) {
+      gap = true;
+      continue;
+    }
+    if (!name.empty() && (gap || word || !letter)) name.push_back('_');
+    if (word)
+      name += word;
+    else
+      name.push_back(ch);
+    gap = word != nullptr;
+  }
+  return name.empty() ? "empty" : name;
+}
+
+struct NameFromText {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return std::to_string(info.index) + "_" + spelled_out(info.param.text);
+  }
+};
 
 // A statement's operand text, read the way the driver starts a statement.
 class ParserFixture {
@@ -35,6 +109,9 @@ struct SumCase {
   uint16_t value;
   const char* error;  // "" when no error is expected
 };
+void PrintTo(const SumCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class ParseSum : public ::testing::TestWithParam<SumCase> {};
 
@@ -70,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SumCase{"'ABC'", true, 0x4243, "Overflow"}, SumCase{"'A'+1", true, 0x42, ""},
                       SumCase{"5 +3", true, 5, ""}, SumCase{"5+BX", true, 5, ""},
                       SumCase{"- 5", false, 0, ""}, SumCase{"BX", false, 0, ""},
-                      SumCase{"(BX)", false, 0, ""}, SumCase{"", false, 0, ""}));
+                      SumCase{"(BX)", false, 0, ""}, SumCase{"", false, 0, ""}),
+    NameFromText());
 
 TEST(ParseSum, LeavesAPlusBeforeARegisterForTheScanner) {
   ParserFixture f("5+BX");
@@ -87,6 +165,9 @@ struct TokenCase {
   TokenKind kind;
   uint16_t value;
 };
+void PrintTo(const TokenCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class ScanToken : public ::testing::TestWithParam<TokenCase> {};
 
@@ -120,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{",", TokenKind::comma, 0}, TokenCase{";", TokenKind::end_of_statement, 0},
         TokenCase{"/NOP", TokenKind::end_of_statement, 0},
         TokenCase{"", TokenKind::end_of_statement, 0}, TokenCase{"#", TokenKind::other_char, 0},
-        TokenCase{"-", TokenKind::other_char, 0}, TokenCase{"_A", TokenKind::other_char, 0}));
+        TokenCase{"-", TokenKind::other_char, 0}, TokenCase{"_A", TokenKind::other_char, 0}),
+    NameFromText());
 
 TEST(ScanToken, SymbolsKeepTheirTextUpperCased) {
   ParserFixture f("<x+2 >Name_1");
@@ -169,6 +251,9 @@ struct SizeCase {
   OperandSize size;
   TokenKind following;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class SizeWords : public ::testing::TestWithParam<SizeCase> {};
 
@@ -190,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"TBYTE PTR ST", OperandSize::tbyte_size, TokenKind::stack_top},
                       SizeCase{"PTR [BX]", OperandSize::none, TokenKind::word_token},
                       SizeCase{"WORDS [BX]", OperandSize::none, TokenKind::word_token},
-                      SizeCase{"[BX]", OperandSize::none, TokenKind::open_bracket}));
+                      SizeCase{"[BX]", OperandSize::none, TokenKind::open_bracket}),
+    NameFromText());
 
 struct MemoryCase {
   const char* text;
@@ -202,6 +288,9 @@ struct MemoryCase {
   const char* symbol;  // "" for a numeric displacement
   const char* error;   // "" when no error is expected
 };
+void PrintTo(const MemoryCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class MemoryOperands : public ::testing::TestWithParam<MemoryCase> {};
 
@@ -265,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"5", false, 0, 0, ValueSize::none, 0, "", ""},
         MemoryCase{"BX", false, 0, 0, ValueSize::none, 0, "", ""},
         MemoryCase{"X", false, 0, 0, ValueSize::none, 0, "", ""},
-        MemoryCase{"", false, 0, 0, ValueSize::none, 0, "", ""}));
+        MemoryCase{"", false, 0, 0, ValueSize::none, 0, "", ""}),
+    NameFromText());
 
 TEST(MemoryOperands, ReadsPastTheCommaThatEndsIt) {
   ParserFixture f("[BX],AX");
@@ -312,6 +402,9 @@ struct ImmediateCase {
   const char* symbol;
   bool needs_word;
 };
+void PrintTo(const ImmediateCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class Immediates : public ::testing::TestWithParam<ImmediateCase> {};
 
@@ -338,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImmediateCase{"<X+300", true, 0, "X+300", false},
         ImmediateCase{"<X +300", true, 300, "X", true}, ImmediateCase{"5 3", true, 8, "", false},
         ImmediateCase{"5 BX", false, 0, "", false}, ImmediateCase{"5,", false, 0, "", false},
-        ImmediateCase{"BX", false, 0, "", false}, ImmediateCase{"", false, 0, "", false}));
+        ImmediateCase{"BX", false, 0, "", false}, ImmediateCase{"", false, 0, "", false}),
+    NameFromText());
 
 TEST(Immediates, NotRecognisedRestoresTheFirstToken) {
   ParserFixture f("5 BX");
@@ -354,6 +448,9 @@ struct RegisterCase {
   uint8_t number;
   bool word;
 };
+void PrintTo(const RegisterCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class Registers : public ::testing::TestWithParam<RegisterCase> {};
 
@@ -377,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RegisterCase{"AX", 0, true}, RegisterCase{"CX", 1, true},
                       RegisterCase{"DX", 2, true}, RegisterCase{"BX", 3, true},
                       RegisterCase{"SP", 4, true}, RegisterCase{"BP", 5, true},
-                      RegisterCase{"SI", 6, true}, RegisterCase{"di", 7, true}));
+                      RegisterCase{"SI", 6, true}, RegisterCase{"di", 7, true}),
+    NameFromText());
 
 TEST(Registers, OnlyWholeRegisterNames) {
   for (const char* text : {"A", "L", "AXE", "EAX", "ES", "5", "<AX"}) {
@@ -409,6 +507,9 @@ struct StackCase {
   bool dest_is_st;
   bool bad;
 };
+void PrintTo(const StackCase& c, std::ostream* os) {
+  *os << spelled_out(c.text);
+}
 
 class StackOperands : public ::testing::TestWithParam<StackCase> {};
 
@@ -434,7 +535,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StackCase{"ST(8)", 0, false, true}, StackCase{"ST(-1)", 0, false, true},
                       StackCase{"ST", 0, true, true}, StackCase{"ST,", 0, true, true},
                       StackCase{"ST,AX", 0, true, true}, StackCase{"ST,ST(9)", 0, true, true},
-                      StackCase{"ST <X", 0, false, true}));
+                      StackCase{"ST <X", 0, false, true}),
+    NameFromText());
 
 TEST(StackOperands, OnlyFromST) {
   ParserFixture f("AX");

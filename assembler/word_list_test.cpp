@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lit {
 namespace {
 
@@ -10,6 +12,19 @@ struct LookupCase {
   bool found;
   int index;
 };
+
+// A word for test names: its letters, a blank or a dot as "_", "empty"
+// for no word at all.
+std::string spelled_out(const char* word) {
+  std::string name;
+  for (const char* c = word; *c; ++c)
+    name += (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ? *c : '_';
+  return name.empty() ? "empty" : name;
+}
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << spelled_out(c.word);
+}
 
 class LookupWord : public ::testing::TestWithParam<LookupCase> {};
 
@@ -30,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Words, LookupWord,
                                            LookupCase{"E", false, 0}, LookupCase{"ESX", false, 0},
                                            LookupCase{"es", false, 0},
                                            LookupCase{"CS.SS", false, 0},
-                                           LookupCase{".", false, 0}));
+                                           LookupCase{".", false, 0}),
+                         [](const ::testing::TestParamInfo<LookupCase>& info) {
+                           return std::to_string(info.index) + "_" + spelled_out(info.param.word);
+                         });
 
 }  // namespace
 }  // namespace lit
