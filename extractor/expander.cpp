@@ -69,7 +69,15 @@ bool Expander::take_argument(NameRef n) {
       tokens_.store_token_pair(static_cast<uint16_t>(name_token_base + names_.name_count - 1));
     } else if (a >= 128) {
       tokens_.store_token_byte(a);
-      if (current_.read_pos < current_.end_pos) tokens_.store_token_byte(read_byte());
+      if (current_.read_pos < current_.end_pos) {
+        uint8_t second = read_byte();
+        tokens_.store_token_byte(second);
+        // A long section number brings its four bytes along.
+        if (a * 256 + second == long_section_number_token)
+          for (int i = 0; i < long_section_number_bytes && current_.read_pos < current_.end_pos;
+               ++i)
+            tokens_.store_token_byte(read_byte());
+      }
     } else if (a == '\'') {
       tokens_.store_token_byte(a);
       while (current_.read_pos < current_.end_pos) {
@@ -108,6 +116,12 @@ bool Expander::take_argument(NameRef n) {
   ++tokens_.text_count;
   tokens_.fill_bank = tokens_.text_count % zz;
   return true;
+}
+
+int32_t Expander::read_long_section_number() {
+  uint32_t v = 0;
+  for (int i = 0; i < long_section_number_bytes; ++i) v = v << 8 | read_byte();
+  return static_cast<int32_t>(v);
 }
 
 int Expander::next_output_token() {
@@ -154,7 +168,16 @@ int Expander::next_output_token() {
       }
     }
     if (n >= 20480) {
-      current_.section = static_cast<uint16_t>(n - 20480);
+      int32_t s = n - 20480;
+      if (s == long_section_number) {
+        // A number cut short by the end of its text ends that text.
+        if (current_.end_pos - current_.read_pos < long_section_number_bytes) {
+          current_.read_pos = current_.end_pos;
+          continue;
+        }
+        s = read_long_section_number();
+      }
+      current_.section = s;
       output_value = current_.section;
       return x_section_mark;
     }

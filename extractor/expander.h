@@ -18,7 +18,7 @@ struct ExpansionLevel {
   uint16_t read_pos = 0;
   NameRef macro = 0;
   uint16_t text = 0;
-  uint16_t section = 0;
+  int32_t section = 0;
 };
 
 class Expander {
@@ -36,6 +36,7 @@ class Expander {
   void enter_level(NameRef p);
   void leave_level();
   bool take_argument(NameRef n);
+  int32_t read_long_section_number();
   void set_text(uint16_t t);
   uint8_t read_byte() { return tokens_.byte_at(current_.text % zz, current_.read_pos++); }
 

@@ -128,6 +128,20 @@ const ExpansionCase expansion_cases[] = {
        t.program("@1@x<Sec>y");
      },
      "{1:}x{2:}z{:2}{3:}w{:3}y{:1}", ""},
+    {"every section number has its token, however large",
+     [](TextBuilder& t) {
+       t.section("Big", "@12287@z");
+       t.section("Bigger", "@70000@w<Big>");
+       t.program("@12286@x<Bigger>y@2147483647@v");
+     },
+     "{12286:}x{70000:}w{12287:}z{:12287}{:70000}y{2147483647:}v{:2147483647}", ""},
+    {"a macro at the end of a section with a large number takes its argument",
+     [](TextBuilder& t) {
+       t.macro("twice", kind_parametric, "#+#");
+       t.section("Tail", "@65536@`twice`");
+       t.program("@1@<Tail>(q);");
+     },
+     "{1:}{65536:}q+q;{:1}", ""},
     {"a section used twice is written twice",
      [](TextBuilder& t) {
        t.section("Sec", "@2@z");

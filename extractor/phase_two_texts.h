@@ -50,8 +50,7 @@ class TextBuilder {
         i = end;
       } else if (c == '@') {
         size_t end = notation.find('@', i + 1);
-        tokens_.store_token_pair(static_cast<uint16_t>(
-            section_number_token_base + std::stoi(notation.substr(i + 1, end - i - 1))));
+        tokens_.store_section_number(std::stoi(notation.substr(i + 1, end - i - 1)));
         i = end;
       } else if (c == '#') {
         tokens_.store_token_byte(param_token);

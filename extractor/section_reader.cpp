@@ -76,7 +76,7 @@ void SectionReader::read_section() {
   } else {
     return;
   }
-  tokens_.store_token_pair(static_cast<uint16_t>(section_number_token_base + current_section_));
+  tokens_.store_section_number(current_section_);
   read_text(x_section_name);
   tokens_.link_section_text(name, static_cast<uint16_t>(tokens_.last_text));
 }

@@ -31,6 +31,18 @@ void TokenMemory::store_token_pair(uint16_t v) {
   store_token_byte(static_cast<uint8_t>(v & 0xFF));
 }
 
+void TokenMemory::store_section_number(int32_t s) {
+  if (s < long_section_number) {
+    store_token_pair(static_cast<uint16_t>(section_number_token_base + s));
+    return;
+  }
+  if (tok_fill[fill_bank] + 2 + long_section_number_bytes > capacity_) token_overflow();
+  store_token_pair(long_section_number_token);
+  uint32_t v = static_cast<uint32_t>(s);
+  for (int shift = 8 * (long_section_number_bytes - 1); shift >= 0; shift -= 8)
+    store_token_byte(static_cast<uint8_t>(v >> shift));
+}
+
 void TokenMemory::close_text() {
   if (text_count > max_texts) reporter_.report_overflow("text");
   last_text = text_count;

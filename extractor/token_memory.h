@@ -19,6 +19,13 @@ constexpr uint8_t param_token = 0;
 constexpr uint16_t name_token_base = 32768;            // + name index
 constexpr uint16_t section_ref_token_base = 43008;     // + section name
 constexpr uint16_t section_number_token_base = 53248;  // + section number
+// Section numbers below this one are carried in the two-byte token itself.
+// A larger one is stored as the token that would carry this number,
+// followed by the section number in four bytes, high byte first, so every
+// number the section counter reaches has a token.
+constexpr int32_t long_section_number = 12287;
+constexpr uint16_t long_section_number_token = section_number_token_base + long_section_number;
+constexpr int long_section_number_bytes = 4;
 
 class TokenMemory {
  public:
@@ -35,6 +42,8 @@ class TokenMemory {
     ++fill;
   }
   void store_token_pair(uint16_t v);
+  // The section-number token for section s (s >= 0).
+  void store_section_number(int32_t s);
   void close_text();
   void link_section_text(NameRef p, uint16_t t);
 

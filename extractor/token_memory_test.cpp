@@ -42,6 +42,31 @@ TEST_F(TokenMemoryTest, PairsAreStoredHighByteFirst) {
   EXPECT_EQ(tokens.byte_at(bank, at + 3), 44);
 }
 
+// Section numbers below 12287 take the two bytes of their token; every
+// larger one takes four bytes more.
+TEST_F(TokenMemoryTest, LargeSectionNumbersFollowTheirTokenInFourBytes) {
+  tokens.store_section_number(12286);
+  EXPECT_EQ(tokens.tok_fill[1], 2);
+  tokens.store_section_number(12287);
+  EXPECT_EQ(tokens.tok_fill[1], 8);
+  tokens.store_section_number(0x7F123456);
+  EXPECT_EQ(tokens.tok_fill[1], 14);
+  tokens.close_text();
+  const uint8_t expected[] = {255, 254, 255, 255, 0, 0, 47, 255, 255, 255, 0x7F, 0x12, 0x34, 0x56};
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(tokens.byte_at(1, i), expected[i]) << i;
+}
+
+TEST_F(TokenMemoryTest, ALongSectionNumberNeedsRoomForAllSixBytes) {
+  text_of(94);  // text 1: six bytes left in bank 1
+  for (int t = 2; t <= 16; ++t) text_of(0);
+  tokens.store_section_number(20000);
+  EXPECT_EQ(tokens.tok_fill[1], 100);
+  tokens.close_text();
+  for (int t = 18; t <= 32; ++t) text_of(0);
+  EXPECT_THROW(tokens.store_section_number(20000), RunStop);
+  EXPECT_EQ(console.text(), "\n! Sorry, token capacity exceeded");
+}
+
 TEST_F(TokenMemoryTest, EmptyTextIsLegal) {
   int t = text_of(0);
   EXPECT_EQ(tokens.text_start[t], tokens.text_start[t + zz]);
