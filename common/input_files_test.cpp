@@ -146,6 +146,20 @@ TEST_F(Merging, ReplacesMatchedLines) {
   EXPECT_EQ(console.text(), "");
 }
 
+// An empty line inside an @x part is a pending line of length 0: it
+// matches an empty input line and nothing else.
+TEST_F(Merging, EmptyPendingLineInTheXPart) {
+  files.files["m"] = "a\n\nb\nc\n";
+  files.files["c1"] = "@x\na\n\nb\n@y\nX\n@z\n";
+  EXPECT_EQ(run({"c1"}), (V{"X", "c"}));
+  EXPECT_EQ(console.text(), "");
+
+  files.files["m"] = "a\nq\nb\nc\n";
+  EXPECT_EQ(run({"c1"}), (V{"X", "c"}));
+  EXPECT_EQ(console.text(),
+            "\n! Hmm... 1 of the preceding lines failed to match. (change file #1 l.5)\n@y\n   ");
+}
+
 TEST_F(Merging, SecondFileChangesAReplacementLine) {
   files.files["m"] = "a\nb\nc\n";
   files.files["c1"] = "@x\nb\n@y\nb1\nb2\nb3\n@z\n";

@@ -59,6 +59,28 @@ TEST_F(SectionNames, Prefixes) {
   EXPECT_EQ(messages(), "\n! Name does not match");
 }
 
+// The root matches and its right subtree is put aside while the walk goes
+// left; the second match lies in that subtree.
+TEST_F(SectionNames, AmbiguousAcrossSubtrees) {
+  NameRef header = look("Print the header");
+  NameRef totals = look("Print the totals");
+  EXPECT_EQ(names.name_kind[header], totals);  // the right child of the root
+  EXPECT_EQ(look("Print the..."), totals);
+  EXPECT_EQ(messages(), "\n! Ambiguous prefix");
+  EXPECT_EQ(look("Print the h..."), header);
+  EXPECT_EQ(look("Print the t..."), totals);
+  EXPECT_EQ(messages(), "");
+}
+
+TEST_F(SectionNames, OneCharacterPrefix) {
+  NameRef all = look("all the rest");
+  look("Beginning");
+  EXPECT_EQ(look("a..."), all);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(look("b..."), 0);  // letter case counts
+  EXPECT_EQ(messages(), "\n! Name does not match");
+}
+
 TEST_F(SectionNames, KnownNameShorterThanTheAbbreviation) {
   NameRef print = look("Print");
   EXPECT_EQ(look("Printing..."), print);

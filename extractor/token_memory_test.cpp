@@ -75,21 +75,21 @@ TEST_F(TokenMemoryTest, EmptyTextIsLegal) {
 TEST_F(TokenMemoryTest, SectionChainsKeepTheSourceOrder) {
   NameRef p = 5;
   names.name_meaning[p] = 0;
-  int a = text_of(1), b = text_of(1), c = text_of(1);
-  tokens.link_section_text(p, static_cast<uint16_t>(a));
-  tokens.link_section_text(p, static_cast<uint16_t>(b));
-  tokens.link_section_text(p, static_cast<uint16_t>(c));
+  // Four pieces: linking the fourth walks two links of the chain.
+  int a = text_of(1), b = text_of(1), c = text_of(1), d = text_of(1);
+  for (int t : {a, b, c, d}) tokens.link_section_text(p, static_cast<uint16_t>(t));
   EXPECT_EQ(names.name_meaning[p], a);
   EXPECT_EQ(tokens.text_next[a], b);
   EXPECT_EQ(tokens.text_next[b], c);
-  EXPECT_EQ(tokens.text_next[c], section_end_mark);
+  EXPECT_EQ(tokens.text_next[c], d);
+  EXPECT_EQ(tokens.text_next[d], section_end_mark);
 
-  int d = text_of(1), e = text_of(1);
-  tokens.link_section_text(0, static_cast<uint16_t>(d));
+  int e = text_of(1), f = text_of(1);
   tokens.link_section_text(0, static_cast<uint16_t>(e));
-  EXPECT_EQ(tokens.text_next[0], d);
-  EXPECT_EQ(tokens.text_next[d], e);
-  EXPECT_EQ(tokens.text_next[e], section_end_mark);
+  tokens.link_section_text(0, static_cast<uint16_t>(f));
+  EXPECT_EQ(tokens.text_next[0], e);
+  EXPECT_EQ(tokens.text_next[e], f);
+  EXPECT_EQ(tokens.text_next[f], section_end_mark);
 }
 
 TEST_F(TokenMemoryTest, ABankFillsExactly) {
