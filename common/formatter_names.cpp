@@ -3,23 +3,41 @@
 namespace lit {
 
 FormatterNames::FormatterNames(Reporter& reporter)
-    : NameTable(reporter, formatter_bank_capacity, formatter_max_name_index) {
+    : NameTable(reporter, formatter_bank_capacity, formatter_max_name_index),
+      index_(index_size, 0) {
   reset();
 }
 
+void FormatterNames::reset() {
+  NameTable::reset();
+  index_.assign(index_size, 0);
+}
+
+uint32_t FormatterNames::index_hash(const uint8_t* text, int l, uint16_t cls) {
+  uint32_t h = 2166136261u ^ cls;
+  for (int i = 0; i < l; ++i) h = (h ^ text[i]) * 16777619u;
+  return (h ^ (h >> 15)) & (index_size - 1);
+}
+
 NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int l) {
-  int h = hash(text, l);
-  for (NameRef p = hash_heads[h]; p != 0; p = name_link[p]) {
-    if (!equals(p, text, l)) continue;
+  // A lookup with a reserved word's own category finds only that category;
+  // an ordinary one finds ordinary and reserved entries alike.
+  uint16_t cls = category_class(category);
+  uint32_t slot = index_hash(text, l, cls);
+  for (; index_[slot] != 0; slot = (slot + 1) & (index_size - 1)) {
+    NameRef p = index_[slot];
+    if (category_class(name_kind[p]) != cls || !equals(p, text, l)) continue;
     uint16_t c = name_kind[p];
     if (c == category || (category == wc_ordinary && c > last_index_category)) return p;
   }
+  int h = hash(text, l);
   NameRef p = static_cast<NameRef>(name_count);
   name_link[p] = hash_heads[h];
   hash_heads[h] = p;
   store_new_entry(text, l);
   name_kind[p] = category;
   name_meaning[p] = 0;
+  index_[slot] = p;
   return p;
 }
 

@@ -96,7 +96,14 @@ void QelOutput::split_output_line() {
 }
 
 void QelOutput::put_section_number(int n) {
-  for (char c : std::to_string(n)) put_char(static_cast<uint8_t>(c));
+  char digits[12];
+  int k = 0;
+  unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+  do {
+    digits[k++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (k > 0) put_char(static_cast<uint8_t>(digits[--k]));
   if (n >= 0 && n < static_cast<int>(state_.section_changed.size()) &&
       state_.section_changed[static_cast<size_t>(n)])
     put_text("\\*");
