@@ -42,6 +42,10 @@ void AsmSource::read_word() {
   }
 }
 
+void AsmSource::pass_rest_of_statement() {
+  while (!at_end_mark() && upper_ != ';') read_char();
+}
+
 void AsmSource::restore(const State& state) {
   position_ = state.position;
   raw_ = state.raw;

@@ -35,6 +35,9 @@ class AsmSource {
   void read_char();
   void skip_blanks();
   void read_word();
+  // Passes over what is left of the statement, up to its "/" or ";" or the
+  // end of the text.
+  void pass_rest_of_statement();
 
   unsigned char raw() const { return raw_; }
   unsigned char upper() const { return upper_; }

@@ -175,10 +175,9 @@ std::vector<EncodingCase> make_cases() {
       err("MOV ES,5", "$8E {!Error: }", 8, ""),
       err("MOV [BX],,", "{!Error: }", 10, ""),
       err("MOV 5", "{!Error: Immediate not Permitted}", 5, "Immediate not Permitted"),
-      // After an error the rest of the statement is read as statements of
-      // its own: here the X left behind the comma.
-      {"MOV ,AX", "{!Error: }{!Error: Unknown Instruction}",
-       error_console("MOV ,AX", 6, "") + error_console("X", 1, "Unknown Instruction"), ""},
+      // After an error the rest of the statement is passed over: the X left
+      // behind the comma is no statement of its own.
+      err("MOV ,AX", "{!Error: }", 6, ""),
 
       // MOV group: the arithmetic words, TEST and XCHG.
       ok("ADD AL,5", "04 05", "add al,0x5"),
@@ -408,10 +407,7 @@ std::vector<EncodingCase> make_cases() {
       // Without an opcode there is nothing to add the width to; the note
       // the error left must stay as it is.
       err("OUT ,AX", "{!Error: DX or Port Exp}", 6, "DX or Port Exp"),
-      {"OUT BX,AX", "{!Error: DX or Port Exp}{!Error: Unknown Instruction}",
-       error_console("OUT BX,AX", 7, "DX or Port Exp") +
-           error_console("AX", 2, "Unknown Instruction"),
-       ""},
+      err("OUT BX,AX", "{!Error: DX or Port Exp}", 7, "DX or Port Exp"),
       err("OUT DX,BL", "$EE {!Error: AX or AL Exp}", 9, "AX or AL Exp"),
       err("MUL 5", "$F6 {!Error: Reg or Mem Exp}", 5, "Reg or Mem Exp"),
       err("MUL [BX]", "$F6/{!Error: BYTE or WORD Req'd}$27 ", 8, "BYTE or WORD Req'd"),

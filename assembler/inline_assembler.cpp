@@ -63,7 +63,12 @@ void InlineAssembler::assemble_block(bool with_comments, bool& result) {
     if (!source_.at_end_mark()) {
       source_.mark_statement_start();
       assemble_statement();
-      if (errors_.statement_failed()) result = false;
+      if (errors_.statement_failed()) {
+        // A statement shows one error: what is left of it after the error
+        // is not read as further statements.
+        result = false;
+        source_.pass_rest_of_statement();
+      }
       if (with_comments && !new_block_flag_) append_comment_note();
       if (code_.chars_on_line() > output_line_width) code_.line_end();
     }
@@ -91,14 +96,13 @@ void InlineAssembler::read_label_or_first_prefix() {
   source_.skip_blanks();
   if (word.empty() || source_.upper() != ':') return;
   parser_.set_kind(TokenKind::word_token);
-  if (in_word_list(asm_tables::register_words, word)) {
-    errors_.report_asm_error("Register name used as label");
-    source_.read_word();
-  } else {
-    source_.read_char();  // past the colon
-    labels_.define_label(word);
-    source_.read_word();
-  }
+  // A register name is reported and not defined, but its colon is passed
+  // as for any label, and the statement goes on.
+  const bool register_name = in_word_list(asm_tables::register_words, word);
+  if (register_name) errors_.report_asm_error("Register name used as label");
+  source_.read_char();  // past the colon
+  if (!register_name) labels_.define_label(word);
+  source_.read_word();
   // A note the label left in the object code lies before the instruction,
   // whose opcode may still be patched at instruction_start.
   code_.instruction_start = code_.length();

@@ -94,8 +94,12 @@ std::vector<DriverCase> driver_cases() {
        "Label not Found-- A\nLabel not Found-- B\nLabel not Found-- A\n", false},
       {"RegisterNameAsLabel", "AX: NOP", false, "{!Error: Register name used as label}$90 ",
        error_console("AX: NOP", 3, "Register name used as label"), false},
+      // As the Pascal output writes it, with no blank after the colon.
+      {"RegisterNameAsLabelBeforeAWord", "AX:NOP", false,
+       "{!Error: Register name used as label}$90 ",
+       error_console("AX:NOP", 3, "Register name used as label"), false},
       {"RegisterNameAsLabelWithComments", "AX: NOP", true,
-       "{!Error: Register name used as label}\t{AX: NOP}\r\n$90 \t{NOP}\r\n",
+       "{!Error: Register name used as label}$90 \t{AX: NOP}\r\n",
        error_console("AX: NOP", 3, "Register name used as label"), false},
       {"DuplicateLabelLaterJumpsUseTheSecond", "L: NOP/L: NOP/JMP L", false,
        "$90/{!Error: Duplicate Label}$90/$EB/$FD ", error_console("L: NOP", 3, "Duplicate Label"),
@@ -109,11 +113,9 @@ std::vector<DriverCase> driver_cases() {
       {"TwoErrorsShowOnlyTheFirst", "SHL [BX],2", false, "$D0/{!Error: BYTE or WORD Req'd}$27 ",
        error_console("SHL [BX],2", 10, "BYTE or WORD Req'd"), false},
       // After "Label Exp" the jump family stops, and what follows the
-      // distance word is read as a statement of its own.
-      {"ConditionalJumpTakesNoDistanceWord", "JZ SHORT L", false,
-       "$74 {!Error: Label Exp}{!Error: Unknown Instruction}",
-       error_console("JZ SHORT L", 9, "Label Exp") + error_console("L", 1, "Unknown Instruction"),
-       false},
+      // distance word is passed over with the rest of the statement.
+      {"ConditionalJumpTakesNoDistanceWord", "JZ SHORT L", false, "$74 {!Error: Label Exp}",
+       error_console("JZ SHORT L", 9, "Label Exp"), false},
       {"LongStringGivesItsFirst127Characters", db_string(200), false,
        repeat("$78/", 126) + "$78 \r\n", "", true},
 
@@ -164,11 +166,21 @@ std::vector<DriverCase> driver_cases() {
       {"CaretAfterTrailingBlanks", "   NOP   /  FOO  ", true,
        "$90 \t{NOP   }\r\n{!Error: Unknown Instruction}\t{FOO  }\r\n",
        error_console("FOO  ", 5, "Unknown Instruction"), false},
-      {"WordAfterALabelWordIsAStatementOfItsOwn", "JMP L/L: FOO X", false,
-       "$E9/$00/$00 {!Error: Unknown Instruction}{!Error: Unknown Instruction}",
-       error_console("L: FOO X", 7, "Unknown Instruction") +
-           error_console("X", 1, "Unknown Instruction"),
+      {"RestOfAFailedStatementAfterALabelIsPassedOver", "JMP L/L: FOO X", false,
+       "$E9/$00/$00 {!Error: Unknown Instruction}",
+       error_console("L: FOO X", 7, "Unknown Instruction"), false},
+      // A statement shows one error, on the console and as a note: the rest
+      // of it up to its "/" or ";" is passed over.
+      {"FailedStatementShowsOneError", "FOO AX,1/NOP", false, "{!Error: Unknown Instruction}$90 ",
+       error_console("FOO AX,1", 5, "Unknown Instruction"), false},
+      {"FailedStatementEndsAtItsSemicolon", "FOO AX;NOP", false,
+       "{!Error: Unknown Instruction}$90 ", error_console("FOO AX;NOP", 5, "Unknown Instruction"),
        false},
+      {"FailedStatementWithComments", "FOO AX,1/NOP", true,
+       "{!Error: Unknown Instruction}\t{FOO AX,1}\r\n$90 \t{NOP}\r\n",
+       error_console("FOO AX,1", 5, "Unknown Instruction"), false},
+      {"FailedLastStatementEndsTheRun", "NOP/FOO AX,1", false, "$90 {!Error: Unknown Instruction}",
+       error_console("FOO AX,1", 5, "Unknown Instruction"), false},
       {"LabelThenSemicolon", "L: ;FOO", false, "{!Error: Unknown Instruction}",
        error_console("FOO", 3, "Unknown Instruction"), false},
       // Trying "5 X" as a memory operand reads past the end of the text; the
@@ -178,10 +190,8 @@ std::vector<DriverCase> driver_cases() {
        "$90 {!Error: Incorrect or No Operand}",
        error_console("INC 5 X", 6, "Incorrect or No Operand"), false},
       {"TakenBackOperandBeforeASlashGoesOn", "INC 5 X/NOP", false,
-       "{!Error: Incorrect or No Operand}{!Error: Unknown Instruction}$90 ",
-       error_console("INC 5 X", 6, "Incorrect or No Operand") +
-           error_console("X", 2, "Unknown Instruction"),
-       false},
+       "{!Error: Incorrect or No Operand}$90 ",
+       error_console("INC 5 X", 6, "Incorrect or No Operand"), false},
 
       // Line breaks after 72 characters.
       {"EighteenValuesStayOnOneLine", repeat("NOP/", 17) + "NOP", false,

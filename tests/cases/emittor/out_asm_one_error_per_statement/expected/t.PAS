@@ -1,0 +1,3 @@
+{1:}inline(
+{!Error: Unknown Instruction}$90/{!Error: Register name used as label}$90 
+);{:1}
