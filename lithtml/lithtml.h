@@ -1,0 +1,17 @@
+#pragma once
+// The program: command line, document, rendering, page, messages, exit code.
+
+#include <string>
+#include <vector>
+
+namespace lithtml {
+
+// Exit codes.
+inline constexpr int kExitClean = 0;     // the page is written; nothing to report
+inline constexpr int kExitProblems = 1;  // the page is written; messages on standard error
+inline constexpr int kExitUsage = 2;     // the command line is wrong; nothing written
+inline constexpr int kExitFiles = 3;     // the document cannot be read or the page written
+
+int run_lithtml(const std::vector<std::string>& args);
+
+}  // namespace lithtml
