@@ -98,11 +98,12 @@ void Emittor::start_up() {
   std::string pas_name = change_extension(master, "PAS");
   auto pas = create_or_stop(files_, pas_name, reporter_);
   pas_file_ = std::make_unique<WriteBuffer>(std::move(pas), output_buffer_size);
+  // A pool file that cannot be created stops the run as the Pascal file
+  // does: its strings would otherwise be lost without a word.
   pool_name_ = master + ".POO";
-  if (auto pool = files_.create(pool_name_)) {
-    pool_created_ = true;
-    pool_.set_pool_file(std::make_unique<WriteBuffer>(std::move(pool), ReadBuffer::buffer_size));
-  }
+  auto pool = create_or_stop(files_, pool_name_, reporter_);
+  pool_created_ = true;
+  pool_.set_pool_file(std::make_unique<WriteBuffer>(std::move(pool), ReadBuffer::buffer_size));
 
   int byte_capacity = extractor_bank_capacity;
   int token_capacity = tok_bank_default_capacity;
