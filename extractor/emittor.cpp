@@ -216,15 +216,18 @@ void Emittor::phase_two() {
   console_.write("Done.");
 }
 
+// Both output files are written out before the outcome message: a run that
+// cannot complete them (a full disk) ends as an internal error and never
+// shows an outcome first.
 void Emittor::exit_routine() {
   if (!pool_.complete(console_) && pool_created_) {
     pool_.set_pool_file(nullptr);
     files_.remove(pool_name_);
   }
+  if (pas_file_) pas_file_->close();
   console_.line_break();
   console_.write(outcome_message(reporter_.run_status()));
   if (inputs_) inputs_->free_all_slots();
-  if (pas_file_) pas_file_->close();
   writer_.reset();
   tokens_.reset();
   names_.reset();

@@ -112,5 +112,33 @@ TEST(EmittorOutput, OutputThatDoesNotFitIsAnInternalError) {
   EXPECT_EQ(r.console.substr(r.console.size() - 20), "Internal error #101\n");
 }
 
+// Output files are written out before the outcome message: a disk that
+// fills during the last writes gives an internal error and no outcome.
+TEST(EmittorOutput, AFullDiskAtTheEndIsNeverShownAsSuccess) {
+  struct Case {
+    const char* what;
+    std::string source;
+    size_t max_file_size;
+  } cases[] = {
+      // The Pascal file "{1:}a:=bcdefgh;{:1}" and its line end do not fit.
+      {"Pascal file", "@ x\n@p a:=bcdefgh;\n", 20},
+      // The Pascal file "{1:}s:=256;{:1}" fits; the pool's "03abc" line
+      // with its check-sum line does not.
+      {"pool file", "@ x\n@p s:=\"abc\";\n", 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.max_file_size = c.max_file_size;
+    files.files["p.lit"] = c.source;
+    AmpleMemory memory;
+    RunResult r = run(files, memory, {"p.lit", "p.lit"});
+    EXPECT_EQ(r.console,
+              "This is EMITTOR, Version 4/ZR33 1.1\n\nWriting the output file\nDone."
+              "Internal error #101\n");
+    EXPECT_EQ(r.exit_code, 101);
+  }
+}
+
 }  // namespace
 }  // namespace lit

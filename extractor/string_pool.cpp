@@ -36,11 +36,10 @@ uint16_t StringPool::number_string(const uint8_t* text, int l, int double_count)
   return value;
 }
 
+// The check-sum line is written and the file closed before the count is
+// shown, so that the count never announces a pool that could not be written.
 bool StringPool::complete(Console& console) {
   if (string_count_ <= first_string_number) return false;
-  console.line_break();
-  console.write(std::to_string(string_count_ - first_string_number) +
-                " strings written to string pool file.");
   if (pool_file_) {
     std::string digits(9, '0');
     int32_t s = pool_sum_;
@@ -53,6 +52,9 @@ bool StringPool::complete(Console& console) {
     pool_file_->end_line();
     pool_file_->close();
   }
+  console.line_break();
+  console.write(std::to_string(string_count_ - first_string_number) +
+                " strings written to string pool file.");
   return true;
 }
 
