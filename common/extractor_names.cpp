@@ -105,4 +105,14 @@ NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, i
   return p;
 }
 
+NameRef ExtractorNames::enter_parameter(uint16_t text) {
+  check_name_capacity();
+  NameRef p = static_cast<NameRef>(name_count);
+  name_meaning[p] = text;
+  name_kind[p] = kind_simple;
+  name_start[p + ww] = static_cast<uint16_t>(bank_fill[p % ww]);
+  ++name_count;
+  return p;
+}
+
 }  // namespace lit

@@ -20,8 +20,9 @@ constexpr int extractor_max_name_index = 4584;
 constexpr int extractor_bank_capacity = 8000;
 constexpr int conflict_length = 25;
 
-// Gives a new preprocessed string its value (biased by 32768), writing its
-// pool line when it has more than one character.
+// Gives a new preprocessed string its value, in the biased form that
+// numeric macros keep in name_meaning, and writes its pool line when it has
+// more than one character.
 class StringNumbering {
  public:
   virtual ~StringNumbering() = default;
@@ -38,6 +39,14 @@ class ExtractorNames : public NameTable {
   // The entry of the text, entered if new; kind is kind_ordinary for a use,
   // or the sort of definition being made. double_count is that of a string.
   NameRef lookup_name(NameKind kind, const uint8_t* text, int l, int double_count = 0);
+
+  // A macro argument in progress: an entry without characters on top of
+  // the table, a simple macro whose text is the argument; removed again
+  // when its macro has been read.
+  NameRef enter_parameter(uint16_t text);
+  void remove_parameter() { --name_count; }
+  // The innermost argument in progress.
+  NameRef innermost_parameter() const { return static_cast<NameRef>(name_count - 1); }
 
  private:
   void check_conflict(const uint8_t* key, int key_len, int hp);

@@ -32,10 +32,8 @@ void Expander::leave_level() {
     uint16_t kind = names_.name_kind[current_.macro];
     if (kind == kind_parametric || kind == kind_array_parametric) {
       // The argument sits on top of the name table and the token store.
-      --names_.name_count;
-      --tokens_.text_count;
-      tokens_.fill_bank = tokens_.text_count % zz;
-      tokens_.tok_fill[tokens_.fill_bank] = tokens_.text_start[tokens_.text_count];
+      names_.remove_parameter();
+      tokens_.drop_argument_text();
     }
   } else if (next < section_end_mark) {
     set_text(next);
@@ -66,14 +64,14 @@ bool Expander::take_argument(NameRef n) {
   while (current_.read_pos < current_.end_pos) {
     uint8_t a = read_byte();
     if (a == param_token) {
-      tokens_.store_token_pair(static_cast<uint16_t>(name_token_base + names_.name_count - 1));
-    } else if (a >= 128) {
+      tokens_.store_name(names_.innermost_parameter());
+    } else if (starts_token_pair(a)) {
       tokens_.store_token_byte(a);
       if (current_.read_pos < current_.end_pos) {
         uint8_t second = read_byte();
         tokens_.store_token_byte(second);
         // A long section number brings its four bytes along.
-        if (a * 256 + second == long_section_number_token)
+        if (is_long_section_number(decode_token_pair(a, second)))
           for (int i = 0; i < long_section_number_bytes && current_.read_pos < current_.end_pos;
                ++i)
             tokens_.store_token_byte(read_byte());
@@ -103,18 +101,10 @@ bool Expander::take_argument(NameRef n) {
     }
   }
   if (balance > 0) reporter_.report_error("! Argument didn't end");
-  int p = names_.name_count;
-  names_.name_meaning[p] = static_cast<uint16_t>(tokens_.text_count);
-  names_.name_kind[p] = kind_simple;
-  names_.check_name_capacity();
-  names_.name_start[p + NameTable::ww] = static_cast<uint16_t>(names_.bank_fill[p % NameTable::ww]);
-  ++names_.name_count;
-  if (tokens_.text_count > max_texts) reporter_.report_overflow("text");
-  tokens_.text_start[tokens_.text_count + zz] =
-      static_cast<uint16_t>(tokens_.tok_fill[tokens_.fill_bank]);
-  tokens_.text_next[tokens_.text_count] = 0;
-  ++tokens_.text_count;
-  tokens_.fill_bank = tokens_.text_count % zz;
+  // The entry is made before the text is closed, so a full name table is
+  // reported before a full text list.
+  names_.enter_parameter(static_cast<uint16_t>(tokens_.text_count));
+  tokens_.close_argument_text();
   return true;
 }
 
@@ -139,22 +129,23 @@ int Expander::next_output_token() {
     uint8_t a = read_byte();
     if (a < 128) {
       if (a == param_token) {
-        enter_level(static_cast<NameRef>(names_.name_count - 1));
+        enter_level(names_.innermost_parameter());
         continue;
       }
       return a;
     }
     // A two-byte token whose second byte is missing ends its text.
     if (current_.read_pos == current_.end_pos) continue;
-    int n = (a - 128) * 256 + read_byte();
-    if (n < 10240) {
+    TokenPair pair = decode_token_pair(a, read_byte());
+    if (pair.kind == PairKind::name) {
+      int n = pair.index;
       if (static_cast<size_t>(n) >= names_.name_kind.size()) reporter_.report_confusion("output");
       switch (names_.name_kind[n]) {
         case kind_ordinary:
           output_value = n;
           return x_identifier;
         case kind_numeric:
-          output_value = static_cast<int32_t>(names_.name_meaning[n]) - 32768;
+          output_value = numeric_value(names_.name_meaning[n]);
           return x_number;
         case kind_simple:
           enter_level(static_cast<NameRef>(n));
@@ -167,9 +158,9 @@ int Expander::next_output_token() {
           reporter_.report_confusion("output");
       }
     }
-    if (n >= 20480) {
-      int32_t s = n - 20480;
-      if (s == long_section_number) {
+    if (pair.kind == PairKind::section_number) {
+      int32_t s = pair.index;
+      if (is_long_section_number(pair)) {
         // A number cut short by the end of its text ends that text.
         if (current_.end_pos - current_.read_pos < long_section_number_bytes) {
           current_.read_pos = current_.end_pos;
@@ -181,7 +172,7 @@ int Expander::next_output_token() {
       output_value = current_.section;
       return x_section_mark;
     }
-    NameRef p = static_cast<NameRef>(n - 10240);
+    NameRef p = static_cast<NameRef>(pair.index);
     if (static_cast<size_t>(p) >= names_.name_meaning.size()) continue;
     if (names_.name_meaning[p] != 0) {
       enter_level(p);

@@ -45,8 +45,7 @@ class TextBuilder {
         size_t end = notation.find(c == '`' ? '`' : '>', i + 1);
         std::string inner = notation.substr(i + 1, end - i - 1);
         NameRef p = c == '`' ? name(inner) : section_entry(inner);
-        tokens_.store_token_pair(
-            static_cast<uint16_t>((c == '`' ? name_token_base : section_ref_token_base) + p));
+        tokens_.store_token_pair(c == '`' ? name_token(p) : section_ref_token(p));
         i = end;
       } else if (c == '@') {
         size_t end = notation.find('@', i + 1);
@@ -92,7 +91,7 @@ class TextBuilder {
 
   NameRef numeric(const std::string& macro_name, int value) {
     NameRef p = name(macro_name, kind_numeric);
-    names_.name_meaning[p] = static_cast<uint16_t>(value + 32768);
+    names_.name_meaning[p] = numeric_meaning(value);
     return p;
   }
 

@@ -180,7 +180,7 @@ void SectionReader::read_numeric_definition(NameRef p) {
     if (t == x_identifier) {
       NameRef q = lookup_token_name();
       if (names_.name_kind[q] == kind_numeric) {
-        acc = add_signed(acc, sign, static_cast<int32_t>(names_.name_meaning[q]) - 32768);
+        acc = add_signed(acc, sign, numeric_value(names_.name_meaning[q]));
         sign = 1;
         t = lexer_.next_token();
         continue;
@@ -211,14 +211,14 @@ void SectionReader::read_numeric_definition(NameRef p) {
     acc = 0;
     break;
   }
-  if (acc >= 32768 || acc <= -32768) {
+  if (acc >= numeric_value_limit || acc <= -numeric_value_limit) {
     Console& con = reporter_.console();
     con.line_break();
     con.write("! Value too big: " + std::to_string(acc));
     reporter_.show_location();
     acc = 0;
   }
-  names_.name_meaning[p] = static_cast<uint16_t>(acc + 32768);
+  names_.name_meaning[p] = numeric_meaning(acc);
 }
 
 void SectionReader::read_text(int context) {
@@ -248,18 +248,12 @@ void SectionReader::read_text(int context) {
         tokens_.store_token_byte(parametric ? param_token : '#');
         continue;
       case x_identifier: {
-        NameRef p = lookup_token_name();
-        tokens_.store_token_byte(static_cast<uint8_t>(128 + p / 256));
-        tokens_.store_token_byte(static_cast<uint8_t>(p % 256));
+        tokens_.store_name(lookup_token_name());
         continue;
       }
       case x_section_name:
         if (!pascal) break;
-        {
-          int n = lexer_.current_section_name;
-          tokens_.store_token_byte(static_cast<uint8_t>(168 + n / 256));
-          tokens_.store_token_byte(static_cast<uint8_t>(n % 256));
-        }
+        tokens_.store_section_ref(lexer_.current_section_name);
         continue;
       case x_verbatim:
         tokens_.store_token_byte(x_verbatim);

@@ -33,7 +33,7 @@ void TokenMemory::store_token_pair(uint16_t v) {
 
 void TokenMemory::store_section_number(int32_t s) {
   if (s < long_section_number) {
-    store_token_pair(static_cast<uint16_t>(section_number_token_base + s));
+    store_token_pair(section_number_token(s));
     return;
   }
   if (tok_fill[fill_bank] + 2 + long_section_number_bytes > capacity_) token_overflow();
@@ -49,6 +49,22 @@ void TokenMemory::close_text() {
   text_start[text_count + zz] = static_cast<uint16_t>(tok_fill[fill_bank]);
   ++text_count;
   fill_bank = text_count % zz;
+}
+
+uint16_t TokenMemory::close_argument_text() {
+  if (text_count > max_texts) reporter_.report_overflow("text");
+  uint16_t t = static_cast<uint16_t>(text_count);
+  text_start[t + zz] = static_cast<uint16_t>(tok_fill[fill_bank]);
+  text_next[t] = 0;
+  ++text_count;
+  fill_bank = text_count % zz;
+  return t;
+}
+
+void TokenMemory::drop_argument_text() {
+  --text_count;
+  fill_bank = text_count % zz;
+  tok_fill[fill_bank] = text_start[text_count];
 }
 
 void TokenMemory::link_section_text(NameRef p, uint16_t t) {

@@ -31,8 +31,8 @@ TEST_F(TokenMemoryTest, TextsAreDealtToTheBanksInTurn) {
 }
 
 TEST_F(TokenMemoryTest, PairsAreStoredHighByteFirst) {
-  tokens.store_token_pair(section_number_token_base + 12);
-  tokens.store_token_pair(name_token_base + 300);
+  tokens.store_token_pair(section_number_token(12));
+  tokens.store_token_pair(name_token(300));
   tokens.close_text();
   int bank = tokens.last_text % zz;
   int at = tokens.text_start[tokens.last_text];
