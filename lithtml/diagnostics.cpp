@@ -8,7 +8,10 @@ void Diagnostics::report(std::size_t line, std::string_view message) {
   if (shown_.size() >= kMaxShown) return;
   std::string text = "lithtml: ";
   text += file_name_;
-  if (line > 0) text += ":" + std::to_string(line);
+  if (line > 0) {
+    text += ':';
+    text += std::to_string(line);
+  }
   text += ": ";
   text += message;
   shown_.push_back(std::move(text));

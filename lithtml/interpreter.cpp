@@ -519,7 +519,9 @@ void Interpreter::show_as_written(std::string_view written) {
 void Interpreter::run() {
   begin_document();
   for (;;) {
-    if (p_ == end_ && !pop_input()) break;
+    while (p_ == end_ && pop_input()) {
+    }
+    if (p_ == end_) break;
     const bool* sp = special();
     if (!sp[static_cast<unsigned char>(*p_)]) {
       const char* q = p_ + 1;
@@ -825,7 +827,9 @@ void Interpreter::math_char(unsigned char c) {
         ensure_block();
         std::string& o = out();
         o += c == '^' ? "<sup>" : "<sub>";
+        if (is_letter(next)) o += "<i>";
         append_escaped(o, std::string_view(p_, 1));
+        if (is_letter(next)) o += "</i>";
         o += c == '^' ? "</sup>" : "</sub>";
         ++p_;
         return;
@@ -1169,34 +1173,31 @@ void Interpreter::control_symbol(unsigned char c, const char* start) {
     case ')':
       emit("<span class=\"t\">@$</span>");
       return;
+    // The layout macros. Outside a code part (in a hand-made document) a
+    // break is a blank and the indentation is ignored.
     case '1':
-      if (!code) break;
-      lines_.indent();
+      if (code) lines_.indent();
       return;
     case '2':
-      if (!code) break;
-      lines_.outdent();
+      if (code) lines_.outdent();
       return;
     case '3':
-      if (!code) break;
       if (is_digit(at(0))) ++p_;
-      if (block_ == Block::line) out() += "<wbr>";
+      if (block_ != Block::none) out() += "<wbr>";
       return;
     case '4':
-      if (!code) break;
-      lines_.back();
+      if (code) lines_.back();
       return;
     case '5':
-      if (!code) break;
-      if (block_ == Block::line) out() += ' ';
+      if (block_ != Block::none) out() += ' ';
       return;
     case '6':
-      if (!code) break;
-      break_line(false);
-      return;
     case '7':
-      if (!code) break;
-      break_line(true);
+      if (code) {
+        break_line(c == '7');
+      } else if (block_ != Block::none) {
+        out() += ' ';
+      }
       return;
     case '\'':
     case '`':
@@ -1452,6 +1453,9 @@ void Interpreter::end_document() {
   }
   close_list();
   if (!options_.fragment && !seen_end_) {
+    // the line of the last character, not the empty one after it
+    if (p_ > doc_begin_ && (p_[-1] == '\n' || p_[-1] == '\r')) --p_;
+    if (p_ > doc_begin_ && p_[-1] == '\r' && *p_ == '\n') --p_;
     diag_.report(line_no(), "the document ends before \\con: it may be cut short");
   }
   if (bad_count_ > 0) {
