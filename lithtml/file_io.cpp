@@ -61,8 +61,9 @@ bool read_document(const std::string& name, std::string& text) {
   return true;
 }
 
-bool write_page(const std::string& name, const std::vector<std::string_view>& pieces) {
-  std::FILE* f = name.empty() ? stdout : std::fopen(name.c_str(), "wb");
+bool write_page(const std::string& name, std::FILE* out,
+                const std::vector<std::string_view>& pieces) {
+  std::FILE* f = name.empty() ? out : std::fopen(name.c_str(), "wb");
   if (f == nullptr) return false;
   bool ok = true;
   for (std::string_view piece : pieces) {

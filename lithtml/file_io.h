@@ -1,6 +1,7 @@
 #pragma once
 // Reading the Qel document and writing the page, with the standard library.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,10 @@ namespace lithtml {
 // no file could be read.
 bool read_document(const std::string& name, std::string& text);
 
-// Writes the pieces one after the other to the file, or to standard output
-// when name is empty. Returns false if that failed.
-bool write_page(const std::string& name, const std::vector<std::string_view>& pieces);
+// Writes the pieces one after the other to the file, or to out when name is
+// empty. Returns false if that failed.
+bool write_page(const std::string& name, std::FILE* out,
+                const std::vector<std::string_view>& pieces);
 
 // Whether the two names open the same existing file.
 bool same_file(const std::string& a, const std::string& b);

@@ -13,8 +13,11 @@
 namespace lithtml {
 namespace {
 
-void error_line(const std::string& text) {
-  std::fputs(("lithtml: " + text + "\n").c_str(), stderr);
+void error_line(std::FILE* err, const std::string& text) {
+  std::string line = "lithtml: ";
+  line += text;
+  line += '\n';
+  std::fputs(line.c_str(), err);
 }
 
 // The page's name when the document has no \title: the file name without
@@ -27,36 +30,37 @@ std::string base_name(const std::string& input) {
   return base;
 }
 
-int run_checked(const std::vector<std::string>& args) {
+int run_checked(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   CommandLine cl = parse_command_line(args);
   if (cl.kind == CommandLine::Kind::usage) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kUsage, out);
     return kExitClean;
   }
   if (cl.kind == CommandLine::Kind::error) {
-    error_line(cl.error);
-    std::fputs(kUsage, stderr);
+    error_line(err, cl.error);
+    std::fputs(kUsage, err);
     return kExitUsage;
   }
   std::string text;
   if (!read_document(cl.input, text)) {
-    error_line("cannot read " + cl.input);
+    error_line(err, "cannot read " + cl.input);
     return kExitFiles;
   }
   if (!cl.to_stdout && same_file(cl.input, cl.output)) {
-    error_line("the page would replace its own document " + cl.input);
+    error_line(err, "the page would replace its own document " + cl.input);
     return kExitFiles;
   }
   Diagnostics diagnostics(cl.input);
   Rendering rendering = render_document(text, diagnostics);
   std::string head = page_head(rendering, base_name(cl.input));
   bool written =
-      write_page(cl.to_stdout ? std::string() : cl.output, {head, rendering.body, kPageTail});
+      write_page(cl.to_stdout ? std::string() : cl.output, out, {head, rendering.body, kPageTail});
   for (const std::string& line : diagnostics.lines()) {
-    std::fputs((line + "\n").c_str(), stderr);
+    std::fputs(line.c_str(), err);
+    std::fputc('\n', err);
   }
   if (!written) {
-    error_line("cannot write " + (cl.to_stdout ? std::string("standard output") : cl.output));
+    error_line(err, "cannot write " + (cl.to_stdout ? std::string("standard output") : cl.output));
     return kExitFiles;
   }
   return diagnostics.count() > 0 ? kExitProblems : kExitClean;
@@ -64,14 +68,14 @@ int run_checked(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int run_lithtml(const std::vector<std::string>& args) {
+int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   try {
-    return run_checked(args);
+    return run_checked(args, out, err);
   } catch (const std::bad_alloc&) {
-    error_line("not enough memory");
+    error_line(err, "not enough memory");
     return kExitFiles;
   } catch (const std::exception& e) {
-    error_line(std::string("internal error: ") + e.what());
+    error_line(err, std::string("internal error: ") + e.what());
     return kExitFiles;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program: command line, document, rendering, page, messages, exit code.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ inline constexpr int kExitProblems = 1;  // the page is written; messages on sta
 inline constexpr int kExitUsage = 2;     // the command line is wrong; nothing written
 inline constexpr int kExitFiles = 3;     // the document cannot be read or the page written
 
-int run_lithtml(const std::vector<std::string>& args);
+// A run with the arguments after the program's name. The usage text and a
+// page for "-" go to out, the messages to err.
+int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 }  // namespace lithtml
