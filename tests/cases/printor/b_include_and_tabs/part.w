@@ -1,0 +1,2 @@
+@ Second, from an included file.
+@p	x := 1;
