@@ -5,12 +5,11 @@
 #include "common/line_buffer.h"
 #include "common/run_stop.h"
 #include "platform/console.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 
 enum class RunStatus { clean = 0, warning = 1, error = 2, fatal = 3 };
-
-constexpr int exit_fatal = 3;
 
 // Writes where a problem was found; each program supplies its own forms.
 class LocationDisplay {

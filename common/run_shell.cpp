@@ -3,8 +3,8 @@
 #include <new>
 
 #include "common/file_names.h"
-#include "common/internal_error.h"
 #include "common/run_stop.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 

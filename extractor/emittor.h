@@ -16,6 +16,7 @@
 #include "extractor/string_pool.h"
 #include "extractor/token_memory.h"
 #include "platform/arguments.h"
+#include "platform/exit_codes.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 
@@ -24,8 +25,6 @@ namespace lit {
 constexpr const char* emittor_banner = "This is EMITTOR, Version 4/ZR33 1.1";
 constexpr int emittor_max_slots = 6;
 constexpr int output_buffer_size = 8192;
-constexpr int exit_normal = 0;
-constexpr int exit_usage = 2;
 
 class Emittor {
  public:
