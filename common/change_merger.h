@@ -29,10 +29,6 @@ class ChangeMerger {
   std::array<int, max_change_files + 1> change_stack{};
   bool input_ended = false;
 
-  bool change_active() const { return active_changes > 0; }
-  int innermost_change() const { return change_stack[active_changes]; }
-  int pending_length(int k) const { return pending_[k].length; }
-
   void next_line();
   void prime_change(int k);
   bool lines_differ(int k) const;

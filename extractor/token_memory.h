@@ -78,7 +78,6 @@ class TokenMemory {
  public:
   TokenMemory(Reporter& reporter, ExtractorNames& names, int bank_capacity);
 
-  int tok_bank_capacity() const { return capacity_; }
   void reset();
 
   void store_token_byte(uint8_t b) {
