@@ -101,6 +101,13 @@ int open_existing(const std::string& path) {
     ::close(fd);
     return -1;
   }
+  uint8_t head[sizeof executable_header];
+  ssize_t got = ::pread(fd, head, sizeof head, 0);
+  if (got > 0 && is_compiled_program(head, static_cast<size_t>(got))) {
+    ::close(fd);
+    errno = ENOENT;  // taken for a missing file, so other names are tried
+    return -1;
+  }
   return fd;
 }
 
@@ -127,6 +134,11 @@ std::string case_insensitive_match(const std::string& path) {
 }
 
 }  // namespace
+
+bool is_compiled_program(const uint8_t* start, size_t length) {
+  return length >= sizeof executable_header &&
+         std::memcmp(start, executable_header, sizeof executable_header) == 0;
+}
 
 std::string host_path(const std::string& name) {
   std::string path = name;
@@ -204,6 +216,9 @@ void DiskFileSystem::remove(const std::string& name) {
 std::unique_ptr<InputFile> MemoryFileSystem::open_read(const std::string& name) {
   auto it = files.find(name);
   if (it == files.end()) return nullptr;
+  const std::string& text = it->second;
+  if (is_compiled_program(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+    return nullptr;
   return std::make_unique<MemoryInput>(it->second);
 }
 

@@ -5,6 +5,10 @@
 // Names use the backslash as directory separator; it is turned into "/" when
 // a file is opened or created. An existing file whose name differs only in
 // letter case is found when it is the only such name in its directory.
+// A compiled program (a file that begins with an executable's header) is
+// not a text file: it does not open, as if it were missing, so that a
+// program compiled beside its source under the source's stem is passed
+// over and the next name is tried.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -101,7 +105,8 @@ class DiskFileSystem final : public FileSystem {
   void remove(const std::string& name) override;
 };
 
-// A file set held in memory, for tests. Names are compared as given.
+// A file set held in memory, for tests. Names are compared as given; a
+// compiled program does not open, as on disk.
 class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::string> files;
@@ -114,5 +119,10 @@ class MemoryFileSystem final : public FileSystem {
 
 // The name as the host file system spells it: every backslash becomes "/".
 std::string host_path(const std::string& name);
+
+// The first bytes of a compiled program on this platform.
+constexpr uint8_t executable_header[] = {0x7F, 'E', 'L', 'F'};
+// Whether a file that begins with these bytes is a compiled program.
+bool is_compiled_program(const uint8_t* start, size_t length);
 
 }  // namespace lit

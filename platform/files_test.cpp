@@ -66,6 +66,34 @@ TEST_F(DiskFiles, DirectoriesAndMissingFilesDoNotOpen) {
   EXPECT_EQ(read_all(files, ""), "<none>");
 }
 
+// "emittor prog" after "fpc prog.PAS": the compiled prog is passed over as
+// if it were missing, also when it is found by ignoring letter case.
+TEST_F(DiskFiles, ACompiledProgramDoesNotOpen) {
+  const std::string elf(
+      "\x7f"
+      "ELF\x02\x01\x01\0",
+      8);
+  make("prog", elf);
+  make("sub/Tool", elf + "more");
+  make("near",
+       "\x7f"
+       "ELX");
+  make("short",
+       "\x7f"
+       "EL");
+  make("empty", "");
+  DiskFileSystem files;
+  EXPECT_EQ(read_all(files, "prog"), "<none>");
+  EXPECT_EQ(read_all(files, "sub\tool"), "<none>");
+  EXPECT_EQ(read_all(files, "near"),
+            "\x7f"
+            "ELX");
+  EXPECT_EQ(read_all(files, "short"),
+            "\x7f"
+            "EL");
+  EXPECT_EQ(read_all(files, "empty"), "");
+}
+
 TEST_F(DiskFiles, CreateWritesThroughTheBufferAndRemoveDeletes) {
   DiskFileSystem files;
   {
@@ -89,6 +117,18 @@ TEST(ReadBufferTest, CrossesBufferBoundaries) {
   for (int c; (c = buf.get()) >= 0;) s.push_back(static_cast<char>(c));
   EXPECT_EQ(s, big);
   EXPECT_EQ(buf.peek(), -1);
+}
+
+TEST(MemoryFiles, ACompiledProgramDoesNotOpen) {
+  MemoryFileSystem files;
+  files.files["prog"] =
+      "\x7f"
+      "ELF\x02";
+  files.files["near"] =
+      "\x7f"
+      "EL";
+  EXPECT_EQ(files.open_read("prog"), nullptr);
+  EXPECT_NE(files.open_read("near"), nullptr);
 }
 
 TEST(MemoryFiles, AFullDiskFailsTheWrite) {
