@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/reporting.h"
+#include "extractor/extraction_observer.h"
 #include "extractor/output_options.h"
 #include "extractor/pascal_line.h"
 
@@ -49,6 +50,7 @@ class ConstantFolder {
   void emit_item(ItemKind kind, int v, const uint8_t* chars = nullptr);
   void emit_sign(int s);
   void emit_value(int32_t v);
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   // The next item follows directly, without a cut or a blank.
   void join_next() { fold_state_ = FoldState::no_break; }
@@ -76,6 +78,7 @@ class ConstantFolder {
   FoldState fold_state_ = FoldState::after_symbol;
   int32_t held_value_ = 0;
   int32_t held_addend_ = 0;
+  ExtractionObserver* observer_ = nullptr;
   char held_prefix_ = 0;  // 0 for none
   int32_t last_fold_sign_ = 1;
   // The waiting sign stands right after an operator, so the value it signs

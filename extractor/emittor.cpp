@@ -134,7 +134,17 @@ void Emittor::start_up() {
   writer_ = std::make_unique<PascalWriter>(reporter_, *names_, *expander_, pool_, *assembler_,
                                            options_, merger_->line_number);
   writer_->set_pascal_file(pas_file_.get());
+  if (observer_) attach_observer();
   read_options();
+}
+
+void Emittor::attach_observer() {
+  observer_->attach(
+      ExtractionView{line_, *merger_, *tokens_, *names_, *expander_, *writer_, current_section_});
+  lexer_->set_observer(observer_);
+  reader_->set_observer(observer_);
+  expander_->set_observer(observer_);
+  writer_->set_observer(observer_);
 }
 
 // One option letter per argument, after its first "-" or else its first "/".

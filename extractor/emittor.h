@@ -10,6 +10,7 @@
 #include "common/input_files.h"
 #include "common/section_names.h"
 #include "extractor/expander.h"
+#include "extractor/extraction_observer.h"
 #include "extractor/lexer.h"
 #include "extractor/pascal_writer.h"
 #include "extractor/section_reader.h"
@@ -33,6 +34,9 @@ class Emittor {
 
   // The whole run; returns the exit code.
   int run();
+  // A watcher of the run, for tools that map the output back to the
+  // source; set before run().
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
  private:
   class Location;
@@ -40,6 +44,7 @@ class Emittor {
   void main_routine();
   void usage_stop(int exit_code);
   void start_up();
+  void attach_observer();
   void read_options();
   void open_input_files();
   void prime_change_files();
@@ -73,6 +78,7 @@ class Emittor {
   std::unique_ptr<WriteBuffer> pas_file_;
   std::string pool_name_;
   bool pool_created_ = false;
+  ExtractionObserver* observer_ = nullptr;
 };
 
 }  // namespace lit

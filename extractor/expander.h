@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "extractor/extraction_observer.h"
 #include "extractor/token_memory.h"
 #include "extractor/tokens.h"
 
@@ -29,6 +30,7 @@ class Expander {
   void start_program();
   int next_output_token();
   int expansion_depth() const { return expansion_depth_; }
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   int32_t output_value = 0;
 
@@ -46,6 +48,7 @@ class Expander {
   ExpansionLevel current_;
   std::array<ExpansionLevel, max_expansion_depth> expansion_stack_{};
   int expansion_depth_ = 0;
+  ExtractionObserver* observer_ = nullptr;
 };
 
 }  // namespace lit

@@ -4,6 +4,7 @@
 // the current line and fetches merged lines as it needs them.
 #include "common/change_merger.h"
 #include "common/section_names.h"
+#include "extractor/extraction_observer.h"
 #include "extractor/tokens.h"
 
 namespace lit {
@@ -17,6 +18,7 @@ class Lexer {
   int skip_to_control();
   void pass_comment();
   int next_token();
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   int lex_start = 0;
   int lex_end = 0;
@@ -36,6 +38,7 @@ class Lexer {
   Reporter& reporter_;
   SectionNameTree& sections_;
   const int& current_section_;
+  ExtractionObserver* observer_ = nullptr;
 };
 
 }  // namespace lit

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/reporting.h"
+#include "extractor/extraction_observer.h"
 #include "platform/files.h"
 
 namespace lit {
@@ -32,6 +33,7 @@ class PascalLine {
 
   void set_pascal_file(WriteBuffer* file) { pas_file_ = file; }
   void divert_to(LineDiversion* diversion) { diversion_ = diversion; }
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   void append(uint8_t c) { pas_line_[static_cast<size_t>(pas_len_++)] = c; }
   void append_chars(const uint8_t* chars, int n);
@@ -72,6 +74,7 @@ class PascalLine {
   int32_t& line_number_;
   WriteBuffer* pas_file_ = nullptr;
   LineDiversion* diversion_ = nullptr;
+  ExtractionObserver* observer_ = nullptr;
 
   std::array<uint8_t, pas_line_capacity> pas_line_{};
   int pas_len_ = 0;

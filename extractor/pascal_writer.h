@@ -23,6 +23,11 @@ class PascalWriter {
                int32_t& line_number);
 
   void set_pascal_file(WriteBuffer* file) { line_.set_pascal_file(file); }
+  void set_observer(ExtractionObserver* observer) {
+    observer_ = observer;
+    line_.set_observer(observer);
+    folder_.set_observer(observer);
+  }
 
   void write_program();
   // Writes the last line once the program is complete.
@@ -69,6 +74,7 @@ class PascalWriter {
   std::array<uint8_t, pas_line_width + 1> contribution_{};
   int comment_depth_ = 0;
   StringPiece piece_ = StringPiece::none;
+  ExtractionObserver* observer_ = nullptr;
 };
 
 }  // namespace lit

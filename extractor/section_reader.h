@@ -4,6 +4,7 @@
 // name or to the unnamed program.
 #include <array>
 
+#include "extractor/extraction_observer.h"
 #include "extractor/lexer.h"
 #include "extractor/token_memory.h"
 
@@ -18,6 +19,8 @@ class SectionReader {
   void read_numeric_definition(NameRef p);
   void read_macro(NameKind kind);
   void read_text(int context);
+
+  void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   int pending_code = 0;
 
@@ -41,6 +44,7 @@ class SectionReader {
   int definition_length_ = 0;
   // A string as definition name is numbered with its own doubled pairs.
   int definition_double_count_ = 0;
+  ExtractionObserver* observer_ = nullptr;
 };
 
 }  // namespace lit

@@ -1,0 +1,59 @@
+#pragma once
+// A watcher of one extraction, for tools that need to know where each
+// character of the Pascal output came from. EMITTOR itself runs without
+// one: every hook is a test of a null pointer, and nothing is recorded.
+#include <cstdint>
+
+namespace lit {
+
+class ChangeMerger;
+class Expander;
+class ExtractorNames;
+class PascalWriter;
+class TokenMemory;
+struct LineBuffer;
+
+// What an observer may read while the extraction runs.
+struct ExtractionView {
+  const LineBuffer& line;
+  const ChangeMerger& merger;
+  const TokenMemory& tokens;
+  const ExtractorNames& names;
+  const Expander& expander;
+  const PascalWriter& writer;
+  const int& current_section;
+};
+
+class ExtractionObserver {
+ public:
+  virtual ~ExtractionObserver() = default;
+  virtual void attach(const ExtractionView& view) = 0;
+
+  // Reading the source: a section begins (its "@" stands two positions
+  // before line_pos), and the lexer takes a token that starts at pos of
+  // the current line; the bytes stored next come from that token.
+  virtual void section_started() = 0;
+  virtual void token_started(int pos) = 0;
+
+  // Expansion: a token is read at pos of text's bank; a level was entered
+  // for name p because of the token read last; a macro argument was copied
+  // from positions from to to (excluded) of text into the argument text
+  // now being closed; the code of section s ends.
+  virtual void token_read(uint16_t text, int pos) = 0;
+  virtual void level_entered(uint16_t p) = 0;
+  virtual void argument_taken(uint16_t text, int from, int to) = 0;
+  virtual void section_ended(int32_t s) = 0;
+
+  // Output: the writer begins the item that starts with the token read
+  // last; a run of folded constants opens; a held value (or sign) is being
+  // written; the output line is about to be cut, and was cut (written
+  // characters went to the file, or -1 when they went to the assembler;
+  // removed characters left the front of the line).
+  virtual void item_begins() = 0;
+  virtual void run_opened() = 0;
+  virtual void held_write(bool begins) = 0;
+  virtual void line_flushing() = 0;
+  virtual void line_flushed(int written, int removed) = 0;
+};
+
+}  // namespace lit
