@@ -173,7 +173,7 @@ void ChangeMerger::report_unmatched_changes() {
   }
 }
 
-void ChangeMerger::show_input_location(Console& console) const {
+void ChangeMerger::show_location(Console& console) const {
   if (active_changes == 0) {
     console.write(". (l." + std::to_string(line_number) + ")");
   } else {

@@ -38,7 +38,7 @@ class ChangeMerger {
   // Where the reader stands: the line number of the master, or of the
   // innermost active change file, and the current line split at the scan
   // position.
-  void show_input_location(Console& console) const;
+  void show_location(Console& console) const;
 
  private:
   bool read_master();

@@ -113,7 +113,7 @@ class Merging : public ::testing::Test {
     struct Where : LocationDisplay {
       ChangeMerger& m;
       explicit Where(ChangeMerger& mm) : m(mm) {}
-      void show(Console& c) override { m.show_input_location(c); }
+      void show(Console& c) override { m.show_location(c); }
     } where(m);
     reporter.set_location(&where);
     in.open_on_stream(m.master_top, "m");

@@ -1,8 +1,8 @@
 #include "extractor/emittor.h"
 
-#include "common/char_table.h"
 #include "common/file_names.h"
 #include "common/run_shell.h"
+#include "extractor/output_location.h"
 
 namespace lit {
 
@@ -13,19 +13,14 @@ class Emittor::Location final : public LocationDisplay {
   explicit Location(Emittor& e) : e_(e) {}
   void show(Console& console) override {
     if (e_.first_pass_ && e_.merger_) {
-      e_.merger_->show_input_location(console);
+      e_.merger_->show_location(console);
       return;
     }
     int32_t line_number = e_.merger_ ? e_.merger_->line_number : 0;
-    console.write(". (l." + std::to_string(line_number) + ")");
-    console.line_break();
-    if (e_.writer_) {
-      std::string s;
-      for (int i = 0; i < e_.writer_->pas_len(); ++i)
-        s.push_back(printable(e_.writer_->pas_line()[i]));
-      console.write(s);
-    }
-    console.write("... ");
+    if (e_.writer_)
+      show_output_location(console, line_number, e_.writer_->pas_line(), e_.writer_->pas_len());
+    else
+      show_output_location(console, line_number, nullptr, 0);
   }
 
  private:

@@ -107,7 +107,7 @@ class LexerTest : public ::testing::Test {
   struct Where : LocationDisplay {
     ChangeMerger& m;
     explicit Where(ChangeMerger& merger) : m(merger) {}
-    void show(Console& c) override { m.show_input_location(c); }
+    void show(Console& c) override { m.show_location(c); }
   } where{merger};
   void SetUp() override { reporter.set_location(&where); }
 };

@@ -15,6 +15,7 @@
 
 #include "common/extractor_names.h"
 #include "common/reporting.h"
+#include "extractor/output_location.h"
 #include "extractor/token_memory.h"
 #include "extractor/tokens.h"
 #include "platform/console.h"
@@ -101,18 +102,16 @@ class TextBuilder {
   std::map<std::string, NameRef> sections_;
 };
 
-// The output form of the location: ". (l.N)", a line break, the line so far, "... ".
+// The program's own output form of the location, over a line counter and
+// a writer that a test sets up.
 template <typename Writer>
 class OutputLocation final : public LocationDisplay {
  public:
   OutputLocation(const int32_t& line_number, const Writer* const& writer)
       : line_number_(line_number), writer_(writer) {}
   void show(Console& console) override {
-    console.write(". (l." + std::to_string(line_number_) + ")\n");
-    if (writer_)
-      console.write(std::string(reinterpret_cast<const char*>(writer_->pas_line()),
-                                static_cast<size_t>(writer_->pas_len())));
-    console.write("... ");
+    show_output_location(console, line_number_, writer_ ? writer_->pas_line() : nullptr,
+                         writer_ ? writer_->pas_len() : 0);
   }
 
  private:

@@ -1,0 +1,14 @@
+#pragma once
+// Where a diagnostic stands while the Pascal file is written (and during
+// the start-up, before anything is read): the output line number, then the
+// Pascal line as far as it is built, followed by "... ".
+#include <cstdint>
+
+#include "platform/console.h"
+
+namespace lit {
+
+void show_output_location(Console& console, int32_t line_number, const uint8_t* pas_line,
+                          int pas_len);
+
+}  // namespace lit
