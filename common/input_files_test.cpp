@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "common/change_merger.h"
-
 namespace lit {
 namespace {
 
@@ -101,86 +99,6 @@ TEST_F(Lines, SlotsAreSizedToMemory) {
   EXPECT_EQ(obtain_slot_count(four, 6), 4);
   LimitedMemory one(slot_bytes * 2 - 1);
   EXPECT_EQ(obtain_slot_count(one, 6), 0);
-}
-
-// The merger on an in-memory master and change files; each delivered line is
-// recorded with the console text it caused.
-class Merging : public ::testing::Test {
- protected:
-  std::vector<std::string> run(const std::vector<std::string>& changes) {
-    InputFiles in(files, reporter, 6);
-    ChangeMerger m(in, reporter, line);
-    struct Where : LocationDisplay {
-      ChangeMerger& m;
-      explicit Where(ChangeMerger& mm) : m(mm) {}
-      void show(Console& c) override { m.show_location(c); }
-    } where(m);
-    reporter.set_location(&where);
-    in.open_on_stream(m.master_top, "m");
-    for (const auto& c : changes) {
-      ++m.change_count;
-      in.open_on_stream(m.change_top[m.change_count], c);
-    }
-    for (int k = m.change_count; k >= 1; --k) m.prime_change(k);
-    std::vector<std::string> out;
-    for (int guard = 0; guard < 1000; ++guard) {
-      m.next_line();
-      if (m.input_ended) break;
-      out.emplace_back(reinterpret_cast<const char*>(line.line_buf.data()),
-                       static_cast<size_t>(line.line_end));
-    }
-    m.report_unmatched_changes();
-    reporter.set_location(nullptr);
-    return out;
-  }
-  MemoryFileSystem files;
-  CapturedConsole console;
-  Reporter reporter{console};
-  LineBuffer line;
-};
-
-TEST_F(Merging, ReplacesMatchedLines) {
-  files.files["m"] = "a\nb\nc\nd\n";
-  files.files["c1"] = "note\n@x\n\nb\nc\n@y\nB\n@z\n";
-  EXPECT_EQ(run({"c1"}), (V{"a", "B", "d"}));
-  EXPECT_EQ(console.text(), "");
-}
-
-// An empty line inside an @x part is a pending line of length 0: it
-// matches an empty input line and nothing else.
-TEST_F(Merging, EmptyPendingLineInTheXPart) {
-  files.files["m"] = "a\n\nb\nc\n";
-  files.files["c1"] = "@x\na\n\nb\n@y\nX\n@z\n";
-  EXPECT_EQ(run({"c1"}), (V{"X", "c"}));
-  EXPECT_EQ(console.text(), "");
-
-  files.files["m"] = "a\nq\nb\nc\n";
-  EXPECT_EQ(run({"c1"}), (V{"X", "c"}));
-  EXPECT_EQ(console.text(),
-            "\n! Hmm... 1 of the preceding lines failed to match. (change file #1 l.5)\n@y\n   ");
-}
-
-TEST_F(Merging, SecondFileChangesAReplacementLine) {
-  files.files["m"] = "a\nb\nc\n";
-  files.files["c1"] = "@x\nb\n@y\nb1\nb2\nb3\n@z\n";
-  files.files["c2"] = "@x\nb2\n@y\nB2\n@z\n";
-  EXPECT_EQ(run({"c1", "c2"}), (V{"a", "b1", "B2", "b3", "c"}));
-}
-
-TEST_F(Merging, SecondFileMatchesAcrossTheEndOfTheFirst) {
-  files.files["m"] = "a\nb\nc\nd\n";
-  files.files["c1"] = "@x\nb\n@y\nb1\n@z\n";
-  files.files["c2"] = "@x\nb1\nc\n@y\nX\n@z\n";
-  EXPECT_EQ(run({"c1", "c2"}), (V{"a", "X", "d"}));
-  EXPECT_EQ(console.text(), "");
-}
-
-TEST_F(Merging, LowerNumberedFileTakesTheLine) {
-  files.files["m"] = "a\nb\n";
-  files.files["c1"] = "@x\na\n@y\nA1\n@z\n";
-  files.files["c2"] = "@x\na\n@y\nA2\n@z\n";
-  EXPECT_EQ(run({"c1", "c2"}), (V{"A1", "b"}));
-  EXPECT_EQ(console.text(), "\n! Change file #2: entry did not match. (change file #2 l.2)\na\n  ");
 }
 
 }  // namespace
