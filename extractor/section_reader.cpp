@@ -78,7 +78,7 @@ void SectionReader::read_section() {
     return;
   }
   tokens_.store_section_number(current_section_);
-  read_text(x_section_name);
+  read_text(TextContext::pascal_part);
   tokens_.link_section_text(name, static_cast<uint16_t>(tokens_.last_text));
 }
 
@@ -127,7 +127,7 @@ void SectionReader::take_definition() {
 
 void SectionReader::read_macro(NameKind kind) {
   NameRef p = lookup_definition_name(kind);
-  read_text(kind);
+  read_text(kind == kind_simple ? TextContext::macro_body : TextContext::parametric_macro_body);
   names_.name_meaning[p] = static_cast<uint16_t>(tokens_.last_text);
   tokens_.text_next[tokens_.last_text] = 0;
 }
@@ -222,9 +222,9 @@ void SectionReader::read_numeric_definition(NameRef p) {
   names_.name_meaning[p] = numeric_meaning(acc);
 }
 
-void SectionReader::read_text(int context) {
-  bool pascal = context == x_section_name;
-  bool parametric = context == kind_parametric || context == kind_array_parametric;
+void SectionReader::read_text(TextContext context) {
+  bool pascal = context == TextContext::pascal_part;
+  bool parametric = context == TextContext::parametric_macro_body;
   uint8_t balance = 0;
   int t;
   for (;;) {

@@ -10,6 +10,12 @@
 
 namespace lit {
 
+// What a text being read will be: the Pascal part of a section (where
+// section names and a further @d, @f or @p have a meaning of their own),
+// the body of a simple macro, or the body of a macro with a parameter
+// (where "#" stands for the argument).
+enum class TextContext { pascal_part, macro_body, parametric_macro_body };
+
 class SectionReader {
  public:
   SectionReader(Lexer& lexer, LineBuffer& line, Reporter& reporter, ExtractorNames& names,
@@ -18,7 +24,7 @@ class SectionReader {
   void read_section();
   void read_numeric_definition(NameRef p);
   void read_macro(NameKind kind);
-  void read_text(int context);
+  void read_text(TextContext context);
 
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
