@@ -7,33 +7,27 @@
 //
 // The expected texts are written from the published 8086/8087 encodings.
 // Where this assembler deliberately encodes differently from other
-// assemblers, the expectation follows the assembler; each such place is
-// listed here with the rule that requires it:
-// - Byte destinations of ADC/ADD/AND/CMP/OR/SBB/SUB/XOR with an immediate
-//   in -128..127 take opcode 82, word destinations always 81 with a word
-//   immediate, never 83: "So a byte destination takes opcode 82 (not 80)
-//   for such small immediates, with the same single immediate byte; word
-//   destinations always take 81 with a two-byte immediate, never 83."
-//   (The disassembler shows 82 as the plain operation.)
-// - E0 is written LOOPN and shown as loopne: "LOOPN is the word for opcode
-//   E0; LOOPNZ and LOOPNE are not words of the assembler."
-// - Waiting 8087 instructions carry their own WAIT byte, which the
-//   disassembler folds into the waiting mnemonic: "preceded by a WAIT byte
-//   (9B) unless the instruction is one of the no-wait forms". A WAIT or
-//   FWAIT written before a no-wait form makes the pair show as the waiting
-//   form (FWAIT FNINIT is finit), and it suppresses the family's own WAIT:
-//   "it is left out when `wait_emitted` is set".
-// - A segment prefix before an 8087 instruction stands before the WAIT:
-//   "A segment prefix written before an 8087 instruction is emitted before
-//   the family's WAIT"; the disassembler still shows it on the memory
+// assemblers, the expectation follows this assembler; each such place is
+// listed here with the reason:
+// - ADC/ADD/AND/CMP/OR/SBB/SUB/XOR with an immediate in -128..127 take
+//   opcode 82 for a byte destination, with one immediate byte, and 81 with
+//   a word immediate for a word destination; 83 is never written. (The
+//   disassembler shows 82 as the plain operation.)
+// - E0 is written LOOPN and shown as loopne; LOOPNZ and LOOPNE are not
+//   words of this assembler.
+// - A waiting 8087 instruction brings its own WAIT byte (9B), which the
+//   disassembler folds into the waiting mnemonic; the no-wait forms have
+//   none. A WAIT or FWAIT written just before an 8087 instruction stands
+//   in for the family's own WAIT, so FWAIT FNINIT shows as finit.
+// - A segment prefix written before an 8087 instruction comes out before
+//   the family's WAIT; the disassembler still shows it on the memory
 //   operand.
 // - XCHG of a register with a memory operand is encoded 86/87 whichever
 //   way round it is written, and XCHG of AX with a word register is the
-//   single byte 90 + r1 + r2 (XCHG AX,AX is 90, shown as nop): "XCHG of
-//   two word registers one of which is AX emits the single byte 90 + r1 +
-//   r2."
-// - TEST of a register with a memory operand has no direction bit ("for
-//   all of those but TEST also + 2"): shown memory first.
+//   single byte 90 plus both register numbers (XCHG AX,AX is 90, shown as
+//   nop).
+// - TEST of a register with a memory operand has no direction bit, so it
+//   is shown memory first.
 // - POP CS (0F) is left out here: the disassembler reads 0F as the escape of
 //   later processors and takes the following byte with it. Its encoding is
 //   checked in the family table.
