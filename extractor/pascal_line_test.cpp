@@ -34,7 +34,9 @@ TEST_F(PascalLineTest, AnItemLongerThanALineIsTruncated) {
   std::string digits;
   for (int i = 0; i < 8; ++i) digits += "1234567890";
   std::string out = write("`x`" + code(x_join) + "1." + digits + ";");
-  std::string fraction = "." + digits.substr(0, 70) + "0";
+  std::string fraction = ".";
+  fraction += digits.substr(0, 70);
+  fraction += "0";
   // The only cut point is at the start of the line: an empty line goes
   // out before the long one is truncated.
   EXPECT_EQ(out, lines({"", ("x1" + fraction).substr(0, 72), ";"}));
