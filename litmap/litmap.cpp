@@ -148,6 +148,8 @@ int Litmap::run() {
 
   StreamLines streams;
   streams.read_streams(files_, args);
+  if (display_)
+    for (auto& n : streams.file_names) n = display_(n);
   OriginPlaces places(recorder, streams, pascal_text);
 
   if (mode_ == Mode::all) {

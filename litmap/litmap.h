@@ -23,6 +23,9 @@ class Litmap {
   // The whole run; returns the exit code: 0 when every position could be
   // mapped or passed, 1 when the source gave no mapping, 2 for a wrong call.
   int run();
+  // How a file name is shown: as the extraction opened it, or as the
+  // disk spells it.
+  void set_name_display(std::string (*display)(const std::string&)) { display_ = display; }
 
  private:
   enum class Mode { filter, line, all };
@@ -37,6 +40,7 @@ class Litmap {
   std::string line_request_;
   std::vector<std::string> emittor_args_;
   bool usage_ = false;
+  std::string (*display_)(const std::string&) = nullptr;
 };
 
 }  // namespace lit
