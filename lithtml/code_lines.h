@@ -16,7 +16,7 @@ namespace lithtml {
 class CodeLines {
  public:
   // Levels are kept within these bounds, whatever the document says.
-  static constexpr int kMaxPad = 60;
+  static constexpr int kMaxPad = 30;
   static constexpr int kBase = 2;
 
   // A new code part: level 0, no line open.

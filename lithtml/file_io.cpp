@@ -37,25 +37,28 @@ bool equal_folded(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool read_document(const std::string& name, std::string& text) {
-  bool ok = read_file(name, text);
-  if (!ok) {
-    std::filesystem::path path(name);
-    std::filesystem::path dir = path.parent_path();
-    std::string wanted = path.filename().string();
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
-    std::string found;
-    int matches = 0;
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-      std::string candidate = it->path().filename().string();
-      if (equal_folded(candidate, wanted)) {
-        ++matches;
-        found = it->path().string();
-      }
+std::string resolve_document(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) return name;
+  std::filesystem::path path(name);
+  std::filesystem::path dir = path.parent_path();
+  std::string wanted = path.filename().string();
+  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+  std::string found;
+  int matches = 0;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (equal_folded(candidate, wanted) && std::filesystem::is_regular_file(it->path(), ec)) {
+      ++matches;
+      found = it->path().string();
     }
-    if (matches != 1 || !read_file(found, text)) return false;
   }
+  return matches == 1 ? found : std::string();
+}
+
+bool read_document(const std::string& name, std::string& text) {
+  std::string path = resolve_document(name);
+  if (path.empty() || !read_file(path, text)) return false;
   std::size_t eof = text.find('\x1A');
   if (eof != std::string::npos) text.resize(eof);
   return true;
@@ -73,6 +76,24 @@ bool write_page(const std::string& name, std::FILE* out,
   }
   if (std::fflush(f) != 0) ok = false;
   if (!name.empty() && std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+std::FILE* begin_page(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) {
+    if (std::FILE* f = std::fopen(name.c_str(), "r+b")) return f;
+  }
+  return std::fopen(name.c_str(), "wb");
+}
+
+bool end_page(std::FILE* file, const std::string& name, std::uintmax_t length) {
+  bool ok = std::fclose(file) == 0;
+  std::error_code ec;
+  if (ok && std::filesystem::file_size(name, ec) != length) {
+    std::filesystem::resize_file(name, length, ec);
+    ok = !ec;
+  }
   return ok;
 }
 

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
+
+#if __has_include(<experimental/simd>)
+#include <experimental/simd>
+#define LITHTML_SIMD 1
+namespace stdx = std::experimental;
+#else
+#define LITHTML_SIMD 0
+#endif
 
 #include "lithtml/code_lines.h"
 #include "lithtml/html_text.h"
@@ -19,6 +30,13 @@ constexpr std::size_t kMaxExpansionDepth = 64;      // macros inside macros
 constexpr std::size_t kMaxExpandedBytes = 1 << 26;  // all macro bodies read
 constexpr std::size_t kMaxNumbersPart = 4096;       // "\X3, 7:" before its colon
 constexpr int kMaxDigits = 9;                       // a section number
+
+// The document is read in blocks; every step of the reading loop has at
+// least kLookahead bytes after it in the buffer, or the document's end.
+constexpr std::size_t kBlock = 1 << 18;
+constexpr std::size_t kLookahead = 1 << 16;
+// The body goes to a sink in pieces of about this size.
+constexpr std::size_t kFlush = 1 << 18;
 
 constexpr std::string_view kThin = "\u2009";
 constexpr std::string_view kMedium = "\u2005";
@@ -39,6 +57,49 @@ struct SpecialTables {
   }
 };
 const SpecialTables kSpecial;
+
+// The end of the run of bytes from q that need no interpretation, found
+// by looking the bytes up sixteen at a time.
+const char* plain_run_table(const char* q, const char* end, const bool* special) {
+  while (end - q >= 16) {
+    auto u = reinterpret_cast<const unsigned char*>(q);
+    unsigned any = 0;
+    for (int i = 0; i < 16; ++i) any |= special[u[i]];
+    if (any != 0) {
+      unsigned mask = 0;
+      for (int i = 0; i < 16; ++i) mask |= static_cast<unsigned>(special[u[i]]) << i;
+      return q + std::countr_zero(mask);
+    }
+    q += 16;
+  }
+  while (q < end && !special[static_cast<unsigned char>(*q)]) ++q;
+  return q;
+}
+
+#if LITHTML_SIMD
+// In commentary, the same with vector comparisons: the run ends at the
+// first byte that might need interpretation (a few plain characters, such
+// as "|" or "_", end it too and are then taken one by one).
+const char* plain_run_text(const char* q, const char* end) {
+  using V = stdx::native_simd<unsigned char>;
+  const V control(0x20), high(0x7A), quotes(0x22), dash(0x2D), angles(0x3C), backslash(0x5C);
+  while (end - q >= static_cast<std::ptrdiff_t>(V::size())) {
+    V v(reinterpret_cast<const unsigned char*>(q), stdx::element_aligned);
+    auto stop = (v < control) | (v > high) | (V(v - quotes) < V(6)) | (v == dash) |
+                (V(v - angles) < V(3)) | (V(v - backslash) < V(5));
+    if (stdx::any_of(stop)) return q + stdx::find_first_set(stop);
+    q += V::size();
+  }
+  return plain_run_table(q, end, kSpecial.text.data());
+}
+#endif
+
+const char* plain_run(const char* q, const char* end, const bool* special) {
+#if LITHTML_SIMD
+  if (special == kSpecial.text.data()) return plain_run_text(q, end);
+#endif
+  return plain_run_table(q, end, special);
+}
 
 bool is_letter(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -192,17 +253,22 @@ struct SectionNumber {
 
 class Interpreter {
  public:
-  Interpreter(std::string_view text, Diagnostics& diag, const RenderOptions& options,
-              Rendering& out)
-      : doc_begin_(text.data()),
-        p_(text.data()),
-        end_(text.data() + text.size()),
+  Interpreter(InputSource& source, Diagnostics& diag, const RenderOptions& options, Rendering& out)
+      : source_(source),
+        buffer_(new char[kBlock + kLookahead]),
+        p_(buffer_.get()),
+        end_(buffer_.get()),
         diag_(diag),
         options_(options),
         r_(out),
         body_(out.body) {
-    body_.reserve(text.size() + text.size() / 4 + 4096);
     region_ = options.fragment ? Region::fragment : Region::text;
+    if (options.title_only) {
+      block_ = Block::title;
+      section_ = options.title_section;
+      section_changed_ = options.title_changed;
+      state_ = State::skip;
+    }
   }
 
   void run();
@@ -211,8 +277,15 @@ class Interpreter {
   // ---- input ----
   bool pop_input();
   int at(std::size_t k) const { return p_ + k < end_ ? static_cast<unsigned char>(p_[k]) : -1; }
-  const char* doc_pos() const { return stack_.empty() ? p_ : stack_.front().p; }
-  std::size_t line_no();
+  void refill();
+  std::size_t line_no() const { return line_; }
+  // A line end of the document has been read (not one of a macro's body).
+  void line_read() {
+    if (stack_.empty()) ++line_;
+  }
+  void lines_read(const char* from, const char* to);
+  void flush();
+  void take_title();
   void skip_blanks() {
     while (p_ < end_ && is_blank(*p_)) ++p_;
   }
@@ -312,13 +385,17 @@ class Interpreter {
     const char* end;
   };
 
-  const char* doc_begin_;
+  InputSource& source_;
+  std::unique_ptr<char[]> buffer_;
+  bool source_done_ = false;
+  char last_byte_ = 0;  // of the document, for the line of its end
   const char* p_;
   const char* end_;
   std::vector<Saved> stack_;
   std::size_t expanded_ = 0;
-  const char* counted_to_ = nullptr;
-  std::size_t counted_lines_ = 1;
+  std::size_t line_ = 1;
+  bool stop_ = false;
+  bool title_taken_ = false;
 
   Diagnostics& diag_;
   const RenderOptions& options_;
@@ -374,17 +451,51 @@ bool Interpreter::pop_input() {
   return true;
 }
 
-std::size_t Interpreter::line_no() {
-  const char* pos = doc_pos();
-  if (counted_to_ == nullptr || pos < counted_to_) {
-    counted_to_ = doc_begin_;
-    counted_lines_ = 1;
+void Interpreter::refill() {
+  char* buf = buffer_.get();
+  std::size_t keep = end_ - p_;
+  if (keep > 0 && p_ != buf) std::memmove(buf, p_, keep);
+  std::size_t got = 0;
+  std::size_t room = kBlock + kLookahead - keep;
+  while (got < room) {
+    std::size_t k = source_.read(buf + keep + got, room - got);
+    if (k == 0) {
+      source_done_ = true;
+      break;
+    }
+    got += k;
   }
-  for (const char* q = counted_to_; q < pos; ++q) {
-    if (*q == '\n' || (*q == '\r' && (q + 1 == pos || q[1] != '\n'))) ++counted_lines_;
+  p_ = buf;
+  end_ = buf + keep + got;
+  if (end_ > buf) last_byte_ = end_[-1];
+}
+
+void Interpreter::lines_read(const char* from, const char* to) {
+  for (const char* q = from; q < to; ++q) {
+    if (*q == '\n' || (*q == '\r' && (q + 1 == to || q[1] != '\n'))) line_read();
   }
-  counted_to_ = pos;
-  return counted_lines_;
+}
+
+void Interpreter::flush() {
+  if (options_.sink == nullptr || !title_taken_) return;
+  options_.sink->write(body_);
+  body_.clear();
+}
+
+// The page's title is \title as the preamble defines it: taken when the
+// first section starts (or at the end of a document without sections).
+void Interpreter::take_title() {
+  if (title_taken_ || options_.fragment || options_.title_only) return;
+  title_taken_ = true;
+  auto title = defs_.find("title");
+  if (title != defs_.end()) {
+    Diagnostics quiet;
+    quiet.set_silent(true);
+    RenderOptions fragment;
+    fragment.fragment = true;
+    r_.title_html = strip_links(render_qel(bodies_[title->second], quiet, fragment).body);
+  }
+  if (options_.sink != nullptr) options_.sink->begin(r_.title_html);
 }
 
 // ------------------------------------------------------------------ output
@@ -445,6 +556,7 @@ void Interpreter::close_block(bool gap) {
       body_ += "</h2>\n";
       r_.toc.push_back({section_, section_changed_, strip_links(title_buf_)});
       title_buf_.clear();
+      if (options_.title_only) stop_ = true;
       break;
     }
   }
@@ -517,18 +629,37 @@ void Interpreter::show_as_written(std::string_view written) {
 // ------------------------------------------------------------------ reading
 
 void Interpreter::run() {
+  refill();
   begin_document();
-  for (;;) {
+  while (!stop_) {
     while (p_ == end_ && pop_input()) {
     }
+    if (stack_.empty() && !source_done_ && static_cast<std::size_t>(end_ - p_) < kLookahead) {
+      refill();
+      continue;
+    }
     if (p_ == end_) break;
+    if (body_.size() >= kFlush) flush();
     const bool* sp = special();
     if (!sp[static_cast<unsigned char>(*p_)]) {
-      const char* q = p_ + 1;
-      while (q < end_ && !sp[static_cast<unsigned char>(*q)]) ++q;
+      const char* q = plain_run(p_ + 1, end_, sp);
       ensure_block();
-      out().append(p_, q - p_);
-      p_ = q;
+      std::string& o = out();
+      for (;;) {
+        o.append(p_, q - p_);
+        p_ = q;
+        // A line end followed by more plain text is a blank in the output;
+        // taking it here spares a step for every line of commentary.
+        if (string_ || q == end_) break;
+        const char* r = q;
+        if (*r == '\r') ++r;
+        if (r < end_ && *r == '\n') ++r;
+        if (r == q || r == end_ || sp[static_cast<unsigned char>(*r)] || is_blank(*r)) break;
+        o += '\n';
+        line_read();
+        p_ = r;
+        q = plain_run(r + 1, end_, sp);
+      }
       state_ = State::mid;
       continue;
     }
@@ -569,6 +700,7 @@ void Interpreter::step() {
     case '%':
       // A comment: the rest of the line and its line end are not read.
       while (p_ < end_ && *p_ != '\r' && *p_ != '\n') ++p_;
+      if (p_ < end_) line_read();
       if (p_ < end_ && *p_ == '\r') ++p_;
       if (p_ < end_ && *p_ == '\n') ++p_;
       if (state_ == State::mid) state_ = State::skip;
@@ -592,6 +724,7 @@ void Interpreter::line_end() {
   } else {
     ++p_;
   }
+  line_read();
   if (empty_line) {
     paragraph_break();
   } else if (state_ == State::mid && !math_ && block_ != Block::none) {
@@ -897,6 +1030,7 @@ void Interpreter::control() {
     // A backslash at the end of a line is a blank that stays.
     if (c == '\r') ++p_;
     if (p_ < end_ && *p_ == '\n') ++p_;
+    line_read();
     emit(" ");
     state_ = State::new_line;
     skip_blanks();
@@ -1431,7 +1565,7 @@ void Interpreter::reset_inline(std::string_view where) {
 // ------------------------------------------------------------------ structure
 
 void Interpreter::begin_document() {
-  if (options_.fragment) return;
+  if (options_.fragment || options_.title_only) return;
   std::string_view first = "\\input litmac";
   if (static_cast<std::size_t>(end_ - p_) >= first.size() &&
       std::string_view(p_, first.size()) == first && !is_letter(at(first.size()))) {
@@ -1444,6 +1578,11 @@ void Interpreter::begin_document() {
 
 void Interpreter::end_document() {
   while (!stack_.empty()) pop_input();
+  if (options_.title_only) {
+    reset_inline("the end of the title");
+    close_block();
+    return;
+  }
   if (region_ == Region::code) end_code_part();
   if (section_open_ || !options_.fragment) {
     end_section("the end of the document");
@@ -1454,24 +1593,16 @@ void Interpreter::end_document() {
   close_list();
   if (!options_.fragment && !seen_end_) {
     // the line of the last character, not the empty one after it
-    if (p_ > doc_begin_ && (p_[-1] == '\n' || p_[-1] == '\r')) --p_;
-    if (p_ > doc_begin_ && p_[-1] == '\r' && *p_ == '\n') --p_;
-    diag_.report(line_no(), "the document ends before \\con: it may be cut short");
+    bool ends_line = line_ > 1 && (last_byte_ == '\n' || last_byte_ == '\r');
+    diag_.report(ends_line ? line_ - 1 : line_,
+                 "the document ends before \\con: it may be cut short");
   }
   if (bad_count_ > 0) {
     diag_.report(bad_line_,
                  std::to_string(bad_count_) + " bytes that are not text are shown as U+FFFD");
   }
-  r_.max_pad = lines_.max_pad();
-  r_.min_first = lines_.min_first();
-  auto title = defs_.find("title");
-  if (title != defs_.end()) {
-    Diagnostics quiet;
-    quiet.set_silent(true);
-    RenderOptions fragment;
-    fragment.fragment = true;
-    r_.title_html = strip_links(render_qel(bodies_[title->second], quiet, fragment).body);
-  }
+  take_title();
+  flush();
 }
 
 void Interpreter::section_start(bool major, const char* start) {
@@ -1484,6 +1615,7 @@ void Interpreter::section_start(bool major, const char* start) {
   skip_blanks();
   end_section();
   close_list();
+  take_title();
   region_ = Region::text;
   body_ += number.changed ? "<section class=\"sec chg\"" : "<section class=\"sec\"";
   if (r_.sections.insert(number.n).second) {
@@ -1624,11 +1756,11 @@ void Interpreter::section_link(SectionNumber number, bool definition) {
   std::string& o = out();
   std::string n = std::to_string(number.n);
   bool link = linkable(number.n);
+  if (number.n != 0 && in_link_ == 0) r_.link_targets.push_back(number.n);
   if (link) {
     o += definition ? "<a class=\"d\" href=\"#s" : "<a href=\"#s";
     o += n;
     o += "\">";
-    r_.link_targets.push_back(number.n);
   } else if (definition) {
     o += "<u>";
   }
@@ -1654,6 +1786,7 @@ void Interpreter::section_name(const char* start) {
   const char* saved_end = end_;
   end_ = limit;
   bool ok = false;
+  std::size_t saved_line = line_;
   for (;;) {
     while (p_ < end_ && (is_blank(*p_) || *p_ == '\r' || *p_ == '\n')) ++p_;
     SectionNumber number;
@@ -1669,6 +1802,8 @@ void Interpreter::section_name(const char* start) {
     ++p_;
   }
   end_ = saved_end;
+  line_ = saved_line;
+  if (ok) lines_read(saved, p_);
   if (!ok) {
     p_ = saved;
     diag_.report(line_no(), "\\X without its section number and colon");
@@ -1692,7 +1827,6 @@ void Interpreter::section_name(const char* start) {
   out() += "\u27E8";
   if (linkable(numbers.front().n)) {
     push_tag("<a href=\"#s" + std::to_string(numbers.front().n) + "\">", "</a>", false, true);
-    r_.link_targets.push_back(numbers.front().n);
   }
   numbers_.insert(numbers_.end(), numbers.begin(), numbers.end());
   groups_.push_back(g);
@@ -1774,6 +1908,7 @@ void Interpreter::define(const char* start) {
   }
   bodies_.emplace_back(q + 1, b - q - 1);
   defs_[std::string(name)] = bodies_.size() - 1;
+  lines_read(p_, b + 1);
   p_ = b + 1;
   state_ = State::skip;
 }
@@ -1797,31 +1932,56 @@ void Interpreter::expand(std::size_t body, std::string_view name) {
 
 }  // namespace
 
-Rendering render_qel(std::string_view text, Diagnostics& diagnostics,
-                     const RenderOptions& options) {
+Rendering render_source(InputSource& source, Diagnostics& diagnostics,
+                        const RenderOptions& options) {
   Rendering rendering;
-  Interpreter interpreter(text, diagnostics, options, rendering);
+  Interpreter interpreter(source, diagnostics, options, rendering);
   interpreter.run();
   return rendering;
 }
 
-Rendering render_document(std::string_view text, Diagnostics& diagnostics) {
-  Rendering first = render_qel(text, diagnostics);
+Rendering render_qel(std::string_view text, Diagnostics& diagnostics,
+                     const RenderOptions& options) {
+  StringSource source(text);
+  return render_source(source, diagnostics, options);
+}
+
+std::string render_title(std::string_view text, std::uint32_t n, bool changed) {
+  Diagnostics quiet;
+  quiet.set_silent(true);
+  RenderOptions options;
+  options.title_only = true;
+  options.title_section = n;
+  options.title_changed = changed;
+  Rendering r = render_qel(text, quiet, options);
+  return r.toc.empty() ? std::string() : r.toc.front().title_html;
+}
+
+std::vector<std::uint32_t> missing_sections(const Rendering& rendering) {
   std::vector<std::uint32_t> missing;
-  for (std::uint32_t n : first.link_targets) {
-    if (first.sections.count(n) == 0) missing.push_back(n);
+  for (std::uint32_t n : rendering.link_targets) {
+    if (rendering.sections.count(n) == 0) missing.push_back(n);
   }
-  if (missing.empty()) return first;
   std::sort(missing.begin(), missing.end());
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  return missing;
+}
+
+void report_missing(const std::vector<std::uint32_t>& missing, Diagnostics& diagnostics) {
   for (std::uint32_t n : missing) {
     diagnostics.report(0, "section " + std::to_string(n) +
                               " is referred to but not on the page: its numbers are not links");
   }
+}
+
+Rendering render_document(std::string_view text, Diagnostics& diagnostics) {
+  Rendering first = render_qel(text, diagnostics);
+  std::vector<std::uint32_t> missing = missing_sections(first);
+  if (missing.empty()) return first;
+  report_missing(missing, diagnostics);
   RenderOptions options;
   options.known_sections = &first.sections;
-  bool silent = true;
-  diagnostics.set_silent(silent);
+  diagnostics.set_silent(true);
   Rendering second = render_qel(text, diagnostics, options);
   diagnostics.set_silent(false);
   return second;

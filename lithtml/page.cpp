@@ -70,12 +70,15 @@ std::string page_head(const Rendering& r, std::string_view fallback_title) {
   page += strip_tags(title_html);
   page += "</title>\n<style>\n";
   page += kStyle;
-  for (int pad = 0; pad <= r.max_pad; ++pad) {
+  // Every indentation a code line can have; the document is written out
+  // before all of its lines are known.
+  constexpr int kWidest = CodeLines::kMaxPad + CodeLines::kBase;
+  for (int pad = 0; pad <= kWidest; ++pad) {
     page += ".i" + std::to_string(pad) + "{padding-left:";
     add_step(page, pad);
     page += "}\n";
   }
-  for (int first = -1; first >= r.min_first; --first) {
+  for (int first = -1; first >= -kWidest; --first) {
     page += ".f" + std::to_string(first) + "{text-indent:";
     add_step(page, first);
     page += "}\n";

@@ -49,16 +49,14 @@ TEST(Page, ContentsListStarredSectionsAndTheLists) {
                     "<li><a href=\"#names\">Names of the sections</a></li>\n</ol>\n</nav>\n"));
 }
 
-TEST(Page, StyleRuleForEveryIndentationUsed) {
-  Rendering r;
-  r.max_pad = 3;
-  r.min_first = -2;
-  std::string page = build_page(r, "p");
+TEST(Page, StyleRuleForEveryIndentation) {
+  std::string page = build_page(Rendering(), "p");
   EXPECT_TRUE(holds(page,
                     ".i0{padding-left:0em}\n.i1{padding-left:1.2em}\n"
-                    ".i2{padding-left:2.4em}\n.i3{padding-left:3.6em}\n"
-                    ".f-1{text-indent:-1.2em}\n.f-2{text-indent:-2.4em}\n</style>"));
-  EXPECT_FALSE(holds(page, ".i4{"));
+                    ".i2{padding-left:2.4em}\n.i3{padding-left:3.6em}\n"));
+  EXPECT_TRUE(holds(page, ".i32{padding-left:38.4em}\n.f-1{text-indent:-1.2em}\n"));
+  EXPECT_TRUE(holds(page, ".f-32{text-indent:-38.4em}\n</style>"));
+  EXPECT_FALSE(holds(page, ".i33{"));
 }
 
 }  // namespace
