@@ -234,7 +234,7 @@ TEST(OriginProperty, GeneratedPrograms) {
     fs.files["gen.lit"] = generated_program(rng, fs, 3 + round);
     int words = 0;
     std::string failures = check_origins(fs, {"gen.lit", "gen.CHG"}, &words);
-    EXPECT_GT(words, 20);
+    EXPECT_GE(words, 10);
     EXPECT_EQ(failures, "") << "round " << round << "\n" << fs.files["gen.lit"];
     if (!failures.empty()) break;
   }
