@@ -104,6 +104,70 @@ TEST_F(ProgramTest, ProblemsReportedAfterThePageIsWritten) {
             "lithtml: bad.QEL:2: the document ends before \\con: it may be cut short\n");
 }
 
+// A document of several blocks: written while read (to a file) and from
+// memory (to standard output), the pages are the same.
+std::string big_document() {
+  std::string doc = "\\input litmac\r\n\\def\\title{Big}\r\n\r\n";
+  for (int n = 1; n <= 3000; ++n) {
+    std::string k = std::to_string(n);
+    doc += (n % 500 == 1 ? "\\N" : "\\M") + k + (n % 7 == 0 ? "\\*" : "") + ". Part " + k +
+           ". Some {\\it words} and \\\\{a\\_b} in a line of its own,\r\nand $\\|x\\K" + k +
+           "$ here.\r\n\r\n\\Y\\P$\\4\\X" + k + ":Part " + k +
+           "\\X\\S$\\6\r\n\\&{if} $\\|a$ \\1\\&{then}\\5\r\n\\X" + std::to_string(n % 3000 + 1) +
+           ":Part\\X;\\2\\par\r\n\\U section~" + k + ".\\fi\r\n\r\n";
+  }
+  doc +=
+      "\\ch 7\\*.\r\n\\inx\r\n\\:\\|{a}, \\[1], 2999.\r\n\\fin\r\n"
+      "\\:\\X1:Part 1\\X\r\n\\U section~2.\r\n\\con\r\n";
+  return doc;
+}
+
+TEST_F(ProgramTest, StreamedPageEqualsThePageFromMemory) {
+  std::string doc = big_document();
+  ASSERT_GT(doc.size(), 1u << 19);  // blocks are 256 KB
+  write("big.QEL", doc);
+  EXPECT_EQ(run({"big.QEL"}), kExitClean) << err_;
+  std::string streamed = read_file(dir_ / "big.html");
+  EXPECT_EQ(run({"big.QEL", "-"}), kExitClean) << err_;
+  EXPECT_EQ(out_, streamed);
+  EXPECT_NE(streamed.find("<li><a href=\"#s2501\">2501. Part 2501</a></li>"), std::string::npos);
+  EXPECT_NE(streamed.find("<title>Big</title>"), std::string::npos);
+  // Written again over a longer page, the file is cut to the new page.
+  write("big.html", streamed + std::string(1000, 'x'));
+  EXPECT_EQ(run({"big.QEL"}), kExitClean);
+  EXPECT_EQ(read_file(dir_ / "big.html"), streamed);
+}
+
+TEST_F(ProgramTest, LinesCountedAcrossBlocks) {
+  std::string doc = big_document();
+  std::size_t at = doc.find("\\M2900.");
+  doc.insert(at, "\\oops ");
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < at; ++i) line += doc[i] == '\n';
+  write("big.QEL", doc);
+  EXPECT_EQ(run({"big.QEL"}), kExitProblems);
+  EXPECT_EQ(err_, "lithtml: big.QEL:" + std::to_string(line) +
+                      ": unknown macro \\oops is shown as written\n");
+}
+
+// A section that only a macro makes: the prescan cannot know it, and the
+// page is made again from memory, with the messages of that rendering.
+TEST_F(ProgramTest, PrescanThatDisagreesFallsBackToMemory) {
+  std::string doc =
+      "\\input litmac\n\\def\\x{\\N5. Made. }\n\\M1. See \\X5:Made\\X and \\X9:None\\X.\n"
+      "\\fi\n\\x\n\\fi\n\\con\n";
+  write("made.QEL", doc);
+  EXPECT_EQ(run({"made.QEL", "-"}), kExitProblems);
+  std::string from_memory = out_, messages = err_;
+  EXPECT_EQ(run({"made.QEL"}), kExitProblems);
+  EXPECT_EQ(err_, messages);
+  EXPECT_EQ(read_file(dir_ / "made.html"), from_memory);
+  EXPECT_NE(from_memory.find("<a href=\"#s5\">5. Made</a>"), std::string::npos);
+  EXPECT_EQ(messages,
+            "lithtml: made.QEL: section 9 is referred to but not on the page: its numbers are not "
+            "links\n");
+}
+
 TEST_F(ProgramTest, ByteTwentySixEndsTheDocument) {
   write("prog.QEL", std::string(kGood) + "\x1A" + "\\M2. Not read.\r\n");
   EXPECT_EQ(run({"prog.QEL", "-"}), kExitClean);
