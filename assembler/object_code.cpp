@@ -1,6 +1,7 @@
 #include "assembler/object_code.h"
 
 #include "common/run_stop.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 
@@ -32,7 +33,7 @@ void ObjectCode::append_object_char(char ch) {
   if (length_ >= object_code_capacity) {
     console_.write("Object Code Overflow!");
     console_.line_break();
-    throw RunStop{1};
+    throw RunStop{exit_object_code_overflow};
   }
   text_[length_++] = ch;
   ++chars_on_line_;

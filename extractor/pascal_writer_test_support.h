@@ -43,7 +43,7 @@ class PascalWriterTest : public ::testing::Test {
       if (program[i] == '`') {
         size_t end = program.find('`', i + 1);
         NameRef p = texts.name(program.substr(i + 1, end - i - 1));
-        tokens.store_token_pair(static_cast<uint16_t>(name_token_base + p));
+        tokens.store_token_pair(name_token(p));
         i = end;
       } else {
         tokens.store_token_byte(static_cast<uint8_t>(program[i]));

@@ -18,8 +18,8 @@ void StringPool::put(uint8_t c) {
 }
 
 uint16_t StringPool::number_string(const uint8_t* text, int l, int double_count) {
-  if (l - double_count == 2) return static_cast<uint16_t>(text[1] + 32768);
-  uint16_t value = static_cast<uint16_t>(string_count_ + 32768);
+  if (l - double_count == 2) return numeric_meaning(text[1]);
+  uint16_t value = numeric_meaning(string_count_);
   int n = l - double_count - 1;
   if (n > 99) reporter_.report_error("! Preprocessed string is too long");
   ++string_count_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/input_files.h"
-#include "common/internal_error.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 namespace {

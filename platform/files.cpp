@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/exit_codes.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -14,9 +16,6 @@ namespace lit {
 
 namespace {
 
-constexpr int io_read_failure = 100;
-constexpr int io_write_failure = 101;
-
 class PosixInput final : public InputFile {
  public:
   explicit PosixInput(int fd) : fd_(fd) {}
@@ -25,7 +24,7 @@ class PosixInput final : public InputFile {
     for (;;) {
       ssize_t got = ::read(fd_, buf, n);
       if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) throw IoFailure{io_read_failure};
+      if (errno != EINTR) throw IoFailure{internal_read_failure};
     }
   }
 
@@ -44,7 +43,7 @@ class PosixOutput final : public OutputFile {
       ssize_t put = ::write(fd_, data, n);
       if (put < 0) {
         if (errno == EINTR) continue;
-        throw IoFailure{io_write_failure};
+        throw IoFailure{internal_write_failure};
       }
       data += put;
       n -= static_cast<size_t>(put);
@@ -82,7 +81,7 @@ class MemoryOutput final : public OutputFile {
   void write(const char* data, size_t n) override {
     auto it = fs_.files.find(name_);
     if (it == fs_.files.end()) return;
-    if (n > fs_.max_file_size - it->second.size()) throw IoFailure{io_write_failure};
+    if (n > fs_.max_file_size - it->second.size()) throw IoFailure{internal_write_failure};
     it->second.append(data, n);
   }
   void close() override {}
