@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/source_files.h"
+
 namespace lit {
 
 ChangeMerger::ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line)
@@ -183,6 +185,28 @@ void ChangeMerger::show_location(Console& console) const {
   }
   console.line_break();
   show_split_line(console, line_);
+}
+
+void ChangeMerger::open_streams(const std::string& master,
+                                const std::vector<std::string>& change_names) {
+  inputs_.free_all_slots();
+  master_top = 0;
+  change_top.fill(0);
+  open_master_or_stop(inputs_, master_top, master, reporter_);
+  change_count = 0;
+  for (const std::string& s : change_names) {
+    // With five change files open every slot is taken, so a further one
+    // stops the run in open_on_stream before its stream is ever used.
+    int next = change_count + 1;
+    int no_stream = 0;
+    int& top = next <= max_change_files ? change_top[static_cast<size_t>(next)] : no_stream;
+    if (open_change_file(inputs_, top, s)) {
+      ++change_count;
+    } else {
+      reporter_.console().write("CHG file " + s + " not found.");
+      reporter_.console().line_break();
+    }
+  }
 }
 
 }  // namespace lit

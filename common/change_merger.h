@@ -4,6 +4,8 @@
 // the replacement lines of an earlier one, so active changes form a stack.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/change_lines.h"
 #include "common/input_files.h"
@@ -17,6 +19,11 @@ class ChangeMerger {
   ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line);
 
   // Streams, filled when the input files are opened.
+  // Opens the master and the change files named, each as named or with its
+  // default extension; a change file found under neither name is noted on
+  // the console and left out.
+  void open_streams(const std::string& master, const std::vector<std::string>& change_names);
+
   int master_top = 0;
   std::array<int, max_change_files + 1> change_top{};
   int change_count = 0;

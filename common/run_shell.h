@@ -1,8 +1,7 @@
 #pragma once
 // What both programs do alike at the start and at the end of a run: the
 // run shell that turns every way of ending into an exit code and runs the
-// exit routine exactly once, the start-up messages, and the opening of the
-// master file and of change files with their default extensions.
+// exit routine exactly once, and the start-up messages.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,13 +27,5 @@ int obtain_slots_or_stop(Memory& memory, int max_slots, Reporter& reporter);
 // Creates (or replaces) an output file; a fatal stop when it cannot.
 std::unique_ptr<OutputFile> create_or_stop(FileSystem& files, const std::string& name,
                                            Reporter& reporter);
-
-// Opens the master file as named, else with the extension LIT; a fatal stop
-// when neither exists.
-void open_master_or_stop(InputFiles& inputs, int& master_top, const std::string& name,
-                         Reporter& reporter);
-
-// Opens a change file as named, else with the extension CHG.
-bool open_change_file(InputFiles& inputs, int& change_top, const std::string& name);
 
 }  // namespace lit

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "common/source_files.h"
+
 namespace lit {
 
 SingleChangeMerger::SingleChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line,
@@ -27,6 +29,15 @@ bool SingleChangeMerger::read_current() {
 
 bool SingleChangeMerger::lines_differ() const {
   return pending_.differs_from(line_);
+}
+
+void SingleChangeMerger::start_pass(const std::string& master, const std::string& change) {
+  inputs_.free_all_slots();
+  master_top = 0;
+  change_top = 0;
+  open_master_or_stop(inputs_, master_top, master, reporter_);
+  change_count = open_change_file(inputs_, change_top, change) ? 1 : 0;
+  start_pass();
 }
 
 void SingleChangeMerger::start_pass() {

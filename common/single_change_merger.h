@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "common/change_lines.h"
 #include "common/input_files.h"
@@ -29,7 +30,10 @@ class SingleChangeMerger {
 
   int pending_length() const { return pending_.length; }
 
-  // The start of each pass: counters, flags and the line, then the priming.
+  // The start of each pass: the master and the change file opened again
+  // (no change file when neither name opens), then counters, flags and the
+  // line set and the change file primed.
+  void start_pass(const std::string& master, const std::string& change);
   void start_pass();
   void next_line();
   void prime_change();

@@ -1,5 +1,7 @@
 #include "extractor/emittor.h"
 
+#include <vector>
+
 #include "common/file_names.h"
 #include "common/run_shell.h"
 #include "extractor/output_location.h"
@@ -158,29 +160,14 @@ void Emittor::read_options() {
 }
 
 void Emittor::open_input_files() {
-  inputs_->free_all_slots();
-  merger_->master_top = 0;
-  merger_->change_top.fill(0);
+  // The change files: from the second argument up to the first empty
+  // one; none or "*" as the second stands for the master's own name.
   std::string master = file_argument(args_, 1);
-  open_master_or_stop(*inputs_, merger_->master_top, master, reporter_);
+  std::vector<std::string> changes;
   std::string s = file_argument(args_, 2);
   if (s.empty() || s == "*") s = master;
-  merger_->change_count = 0;
-  for (int n = 2; !s.empty();) {
-    // With five change files open every slot is taken, so a further one
-    // stops the run in open_on_stream before its stream is ever used.
-    int next = merger_->change_count + 1;
-    int no_stream = 0;
-    int& top = next <= ChangeMerger::max_change_files ? merger_->change_top[next] : no_stream;
-    if (open_change_file(*inputs_, top, s)) {
-      ++merger_->change_count;
-    } else {
-      console_.write("CHG file " + s + " not found.");
-      console_.line_break();
-    }
-    ++n;
-    s = file_argument(args_, n);
-  }
+  for (int n = 2; !s.empty(); s = file_argument(args_, ++n)) changes.push_back(s);
+  merger_->open_streams(master, changes);
 }
 
 void Emittor::prime_change_files() {

@@ -74,15 +74,9 @@ void Printor::start_up() {
 // Each pass opens the master and the change file again and primes the
 // change file.
 void Printor::open_input_files() {
-  FormatterParts& p = *parts_;
-  p.inputs.free_all_slots();
-  p.merger.master_top = 0;
-  p.merger.change_top = 0;
-  open_master_or_stop(p.inputs, p.merger.master_top, file_argument(args_, 1), reporter_);
-  std::string s = file_argument(args_, 2);
-  if (s.empty()) s = file_argument(args_, 1);
-  p.merger.change_count = open_change_file(p.inputs, p.merger.change_top, s) ? 1 : 0;
-  p.merger.start_pass();
+  std::string change = file_argument(args_, 2);
+  if (change.empty()) change = file_argument(args_, 1);
+  parts_->merger.start_pass(file_argument(args_, 1), change);
 }
 
 void Printor::main_routine() {
