@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""End-to-end cases of litmap with the real compiler.
+
+    run_litmap_cases.py EMITTOR LITMAP CASES_DIR [NAME...]
+
+Each case is a folder: the sources of a literate program with a fault put
+in on purpose (in the master, a change file, an include file or a macro),
+`args` (the EMITTOR arguments, one a line), and `expected`: the compiler's
+messages as litmap rewrites them, one a line, in order. The case is copied
+to a fresh folder (beside a copy of the project's lib/, where examples find
+it), extracted with EMITTOR, compiled with `fpc -Mtp`, and the compiler's
+output is piped through litmap with the same arguments. The lines that
+litmap rewrote (those with a "[section" note) must equal `expected`; every
+other line must pass unchanged.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIB = os.path.normpath(os.path.join(HERE, "..", "..", "..", "lib"))
+
+
+def run_case(emittor, litmap, case_dir, work):
+    name = os.path.basename(case_dir)
+    # The same depth below the copy of lib/ as an example below examples/.
+    dest = os.path.join(work, name, "case", name)
+    os.makedirs(os.path.dirname(dest))
+    shutil.copytree(case_dir, dest)
+    if os.path.isdir(LIB):
+        shutil.copytree(LIB, os.path.join(work, name, "lib"))
+    with open(os.path.join(dest, "args")) as f:
+        args = [a for a in f.read().splitlines() if a]
+    with open(os.path.join(dest, "expected")) as f:
+        expected = f.read().splitlines()
+    ext = subprocess.run([emittor] + args, cwd=dest, capture_output=True, text=True)
+    if ext.returncode != 0:
+        return "emittor failed:\n" + ext.stdout
+    stem = args[0].split("/")[0].split("-")[0]
+    pas = os.path.splitext(stem)[0] + ".PAS"
+    comp = subprocess.run(["fpc", "-Mtp", pas], cwd=dest, capture_output=True)
+    compiler_output = comp.stdout + comp.stderr
+    mapped = subprocess.run([litmap] + args, cwd=dest, input=compiler_output, capture_output=True)
+    if mapped.returncode != 0:
+        return "litmap failed: " + mapped.stderr.decode(errors="replace")
+    before = compiler_output.decode(errors="replace").splitlines()
+    after = mapped.stdout.decode(errors="replace").splitlines()
+    if len(before) != len(after):
+        return "litmap changed the number of lines"
+    rewritten = []
+    for b, a in zip(before, after):
+        if "[section" in a:
+            rewritten.append(a)
+        elif a != b:
+            return "a line changed without a note:\n  " + b + "\n  " + a
+    if rewritten != expected:
+        return ("expected:\n  " + "\n  ".join(expected) + "\ngot:\n  " + "\n  ".join(rewritten) +
+                "\ncompiler output:\n  " + "\n  ".join(before))
+    if comp.returncode == 0:
+        return "the program compiled: the case breaks nothing"
+    return None
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    emittor, litmap, cases = (os.path.abspath(a) for a in sys.argv[1:4])
+    if shutil.which("fpc") is None:
+        print("litmap cases: the Free Pascal compiler 'fpc' is not installed", file=sys.stderr)
+        return 1
+    names = sys.argv[4:] or sorted(
+        d for d in os.listdir(cases) if os.path.isdir(os.path.join(cases, d)))
+    failed = 0
+    with tempfile.TemporaryDirectory() as work:
+        for name in names:
+            error = run_case(emittor, litmap, os.path.join(cases, name), work)
+            if error:
+                failed += 1
+                print("FAIL " + name + ": " + error)
+            else:
+                print("ok   " + name)
+    print("%d cases, %d failed" % (len(names), failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
