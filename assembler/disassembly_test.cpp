@@ -6,7 +6,8 @@
 // assemblers, the table states what the disassembler shows:
 // - ADD/ADC/AND/CMP/OR/SBB/SUB/XOR of a byte destination with an
 //   immediate in -128..127 use opcode 82 (shown as the plain operation);
-//   word destinations always take 81 with a two-byte immediate, never 83.
+//   a word destination is always given opcode 81 and a two-byte immediate
+//   (83 is never used).
 // - LOOPN is the word for E0 (shown as loopne); LOOPNZ and LOOPNE are
 //   not words of the assembler.
 // - Every waiting 8087 instruction carries an explicit WAIT byte 9B, which

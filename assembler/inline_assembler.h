@@ -30,9 +30,10 @@ class InlineAssembler {
   void start_inline_input();
   // False when 4000 characters are already stored; nothing is stored then.
   bool append_inline_input(char ch);
-  // Assembles the whole input text. True when no statement had an error and
-  // every jump found its label. Throws RunStop{1} when the object code
-  // overflows, after writing "Object Code Overflow!" to the console.
+  // Assembles the whole input text. True when it went through cleanly: no
+  // statement failed and no jump was left without its label. When the
+  // object code outgrows its store it writes "Object Code Overflow!" and
+  // stops the run with the object-code exit code.
   bool assemble_inline(bool with_comments);
   uint16_t object_code_length() const;
   // object_code_length() characters; lines separated by CR LF.

@@ -38,7 +38,7 @@ void LabelTable::resolve_pending_jumps(const std::string& name) {
   for (std::size_t i = pending_list_.size(); i-- > 0;) {
     const PendingJump& jump = pending_list_[i];
     if (jump.name != name) continue;
-    // Distance from the end of a one-byte displacement to the label.
+    // A short jump counts its distance from the byte after its displacement.
     int distance = static_cast<int>(code_.location_counter()) - (jump.location + 1);
     if (jump.size == JumpSize::byte) {
       if (distance > 127) {
