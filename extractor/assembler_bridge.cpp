@@ -4,8 +4,8 @@
 
 namespace lit {
 
-// No line separator is handed over: the assembler separates its
-// statements itself.
+// Lines reach the assembler joined without any separator; its statements
+// are told apart by their own "/" and ";".
 void AssemblerBridge::take_line(const uint8_t* chars, int length) {
   for (int i = 0; i < length; ++i) {
     if (!assembler_.append_inline_input(static_cast<char>(char_table[chars[i]])))

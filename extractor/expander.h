@@ -1,6 +1,6 @@
 #pragma once
-// The expansion machine: a stack of levels, each reading one text, that
-// delivers the fully expanded program one token at a time. Macros with a
+// The expansion machine hands out the program one token at a time, fully
+// expanded; each level of its stack reads one text. Macros with a
 // parameter first copy their argument into a short-lived text on top of the
 // token store.
 #include <array>

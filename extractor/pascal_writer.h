@@ -70,7 +70,7 @@ class PascalWriter {
   ConstantFolder folder_;
   AssemblerBridge bridge_;
 
-  // The characters of the item being sent, positions 1 to 72.
+  // The item being sent, in positions 1 to the line width.
   std::array<uint8_t, pas_line_width + 1> contribution_{};
   int comment_depth_ = 0;
   StringPiece piece_ = StringPiece::none;

@@ -1,7 +1,7 @@
 #pragma once
-// Phase one proper: for each section, skip the commentary, take the macro
-// definitions, and store the Pascal part as a text linked to its section
-// name or to the unnamed program.
+// Phase one proper: each section's commentary is passed over, its macro
+// definitions are taken, and its Pascal part is stored as a text that hangs
+// on its section name (or on the program itself, for @p).
 #include <array>
 
 #include "extractor/extraction_observer.h"

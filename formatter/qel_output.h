@@ -1,8 +1,8 @@
 #pragma once
 // The Qel output buffer: one line of at most 80 characters, broken where
-// Qel does not mind when it would grow longer. Position 0 always holds a
-// backslash, so that a backslash at position 1 is never taken for a break
-// point.
+// Qel does not mind when it would grow longer. A backslash stands for good
+// in front of the first position, so that a line is never broken before a
+// backslash that begins it.
 #include <array>
 #include <cstdint>
 #include <string_view>
