@@ -1825,6 +1825,7 @@ void Interpreter::section_name(const char* start) {
           static_cast<std::uint32_t>(numbers_.size())};
   push_tag("<span class=\"sn\">", "</span>");
   out() += "\u27E8";
+  if (numbers.front().n != 0 && in_link_ == 0) r_.link_targets.push_back(numbers.front().n);
   if (linkable(numbers.front().n)) {
     push_tag("<a href=\"#s" + std::to_string(numbers.front().n) + "\">", "</a>", false, true);
   }

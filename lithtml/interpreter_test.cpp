@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lithtml/page.h"
+
 namespace lithtml {
 namespace {
 
@@ -444,9 +446,22 @@ TEST(BadInput, NotAQelDocument) {
   EXPECT_EQ(diag.lines()[1], "lithtml: t:1: the document ends before \\con: it may be cut short");
 }
 
+// Every link of a page goes to an anchor on it.
+::testing::AssertionResult links_resolve(const std::string& page) {
+  for (std::size_t i = page.find("href=\"#"); i != std::string::npos;
+       i = page.find("href=\"#", i + 1)) {
+    std::size_t start = i + 7, end = page.find('"', start);
+    std::string id = page.substr(start, end - start);
+    if (page.find("id=\"" + id + "\"") == std::string::npos) {
+      return ::testing::AssertionFailure() << "no anchor " << id;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Every prefix of a document, and the document with bytes changed, renders
-// without reading outside the text (the sanitizers watch) and ends its
-// sections and lists.
+// without reading outside the text (the sanitizers watch), ends its
+// sections and lists, and links only to anchors on the page.
 TEST(BadInput, EveryPrefixOfADocumentRenders) {
   std::string doc = std::string(kDocStart) +
                     "\\def\\title{T}\r\n\r\n\\N1. Top. {\\it x} $\\|a\\K1$ \\.{\\'s\\ \\'}\r\n"
@@ -468,13 +483,15 @@ TEST(BadInput, EveryPrefixOfADocumentRenders) {
       ++closed;
     }
     EXPECT_EQ(opened, closed) << "prefix of " << n << " bytes";
+    EXPECT_TRUE(links_resolve(build_page(r, "p"))) << "prefix of " << n << " bytes";
   }
   for (std::size_t i = 0; i < doc.size(); ++i) {
-    for (char c : {'\0', '{', '}', '$', '\\', '\xFF'}) {
+    for (char c : {'\0', '{', '}', '$', '\\', '\xFF', '9', ':'}) {
       std::string changed = doc;
       changed[i] = c;
       Diagnostics diag;
-      render_document(changed, diag);
+      EXPECT_TRUE(links_resolve(build_page(render_document(changed, diag), "p")))
+          << "byte " << i << " changed to " << int(c);
     }
   }
 }
