@@ -126,7 +126,8 @@ class TokenStore {
   // The tokens appended since the previous seal become text text_top.
   void seal_text();
 
-  // A scrap of category c from the tokens appended since the last seal.
+  // A new scrap of category c whose text is what was appended after the
+  // last seal.
   void make_scrap(ScrapCategory c);
   // A scrap of category c with the empty text 0.
   void make_empty_scrap(ScrapCategory c);
