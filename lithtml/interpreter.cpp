@@ -339,6 +339,7 @@ class Interpreter {
   void open_group(GroupKind kind, Atom cls = Atom::ord);
   void close_group();
   bool argument(GroupKind kind);
+  bool simple_name(std::string_view open, std::string_view close);
   void math_class(Atom atom, std::string_view written);
   void open_brace();
   void close_brace();
@@ -1230,14 +1231,14 @@ void Interpreter::control_symbol(unsigned char c, const char* start) {
   bool code = region_ == Region::code;
   switch (c) {
     case '\\':
-      if (!argument(GroupKind::ident)) show_as_written("\\\\");
+      if (!simple_name("<i>", "</i>") && !argument(GroupKind::ident)) show_as_written("\\\\");
       return;
     case '|':
       if (!argument(GroupKind::ident)) show_as_written("\\|");
       return;
     case '&':
       if (at(0) == '{') {
-        argument(GroupKind::reserved);
+        if (!simple_name("<b>", "</b>")) argument(GroupKind::reserved);
       } else {
         emit_atom(Atom::ord, "&amp;");
       }
@@ -1460,6 +1461,38 @@ void Interpreter::close_group() {
   }
   numbers_.resize(std::min<std::size_t>(numbers_.size(), g.numbers_begin));
   state_ = State::mid;
+}
+
+// "{name}" after \\ or \&, as PRINTOR writes every identifier and reserved
+// word: letters, digits and "\_" only. Taken in one go, without a group;
+// anything else is left to the general path.
+bool Interpreter::simple_name(std::string_view open, std::string_view close) {
+  if (at(0) != '{') return false;
+  const char* q = p_ + 1;
+  for (;;) {
+    if (q == end_) return false;
+    char c = *q;
+    if (is_letter(c) || is_digit(c)) {
+      ++q;
+    } else if (c == '\\' && q + 1 < end_ && q[1] == '_') {
+      q += 2;
+    } else if (c == '}') {
+      break;
+    } else {
+      return false;
+    }
+  }
+  ensure_block();
+  if (math_) space_before(Atom::ord);
+  std::string& o = out();
+  o += open;
+  for (const char* c = p_ + 1; c < q; ++c) {
+    if (*c != '\\') o += *c;
+  }
+  o += close;
+  p_ = q + 1;
+  state_ = State::mid;
+  return true;
 }
 
 // After a macro that takes an argument: a group in braces, or one character.

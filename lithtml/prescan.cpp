@@ -69,13 +69,21 @@ class Scanner {
     }
     p_ = buf;
     end_ = buf + keep + got;
+    percent_ = nullptr;  // the text has moved
   }
 
+  // The next backslash or per-cent sign. Per-cent signs are rare: the
+  // place of the next one (or the buffer's end) is kept until the scan
+  // passes it or the buffer is filled again.
   const char* next_special() {
     auto n = static_cast<std::size_t>(end_ - p_);
     auto bs = static_cast<const char*>(std::memchr(p_, '\\', n));
-    auto pc = static_cast<const char*>(std::memchr(p_, '%', bs ? bs - p_ : n));
-    return pc ? pc : bs;
+    if (percent_ == nullptr || percent_ < p_) {
+      percent_ = static_cast<const char*>(std::memchr(p_, '%', n));
+      if (percent_ == nullptr) percent_ = end_;
+    }
+    if (percent_ < end_ && (bs == nullptr || percent_ < bs)) return percent_;
+    return bs;
   }
 
   void skip_comment() {
@@ -156,6 +164,7 @@ class Scanner {
   const char* end_;
   bool done_ = false;
   bool in_comment_ = false;
+  const char* percent_ = nullptr;
   Prescan result_;
 };
 
