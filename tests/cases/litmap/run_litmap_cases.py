@@ -11,7 +11,9 @@ to a fresh folder (beside a copy of the project's lib/, where examples find
 it), extracted with EMITTOR, compiled with `fpc -Mtp`, and the compiler's
 output is piped through litmap with the same arguments. The lines that
 litmap rewrote (those with a "[section" note) must equal `expected`; every
-other line must pass unchanged.
+other line must pass unchanged. A case with `expected_output` compiles
+cleanly instead (`expected` may then be left out), and its program must
+print exactly that.
 """
 import os
 import shutil
@@ -33,8 +35,14 @@ def run_case(emittor, litmap, case_dir, work):
         shutil.copytree(LIB, os.path.join(work, name, "lib"))
     with open(os.path.join(dest, "args")) as f:
         args = [a for a in f.read().splitlines() if a]
-    with open(os.path.join(dest, "expected")) as f:
-        expected = f.read().splitlines()
+    expected = []
+    if os.path.exists(os.path.join(dest, "expected")):
+        with open(os.path.join(dest, "expected")) as f:
+            expected = f.read().splitlines()
+    expected_output = None
+    if os.path.exists(os.path.join(dest, "expected_output")):
+        with open(os.path.join(dest, "expected_output"), "rb") as f:
+            expected_output = f.read()
     ext = subprocess.run([emittor] + args, cwd=dest, capture_output=True, text=True)
     if ext.returncode != 0:
         return "emittor failed:\n" + ext.stdout
@@ -58,6 +66,17 @@ def run_case(emittor, litmap, case_dir, work):
     if rewritten != expected:
         return ("expected:\n  " + "\n  ".join(expected) + "\ngot:\n  " + "\n  ".join(rewritten) +
                 "\ncompiler output:\n  " + "\n  ".join(before))
+    if expected_output is not None:
+        if comp.returncode != 0:
+            return "the program did not compile:\n  " + "\n  ".join(before)
+        prog = os.path.join(dest, os.path.splitext(pas)[0])
+        try:
+            run = subprocess.run([prog], cwd=dest, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            return "the program did not end"
+        if run.stdout != expected_output:
+            return "the program printed:\n" + run.stdout.decode(errors="replace")
+        return None
     if comp.returncode == 0:
         return "the program compiled: the case breaks nothing"
     return None
