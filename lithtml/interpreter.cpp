@@ -549,6 +549,12 @@ void Interpreter::close_block(bool gap) {
       lines_.end_line(body_, gap);
       break;
     case Block::title: {
+      // A title that ran to the end of the commentary loses the blanks and
+      // the full stop it ends with, like one that ended at its full stop.
+      while (!title_buf_.empty() && (title_buf_.back() == ' ' || title_buf_.back() == '\n')) {
+        title_buf_.pop_back();
+      }
+      if (!title_buf_.empty() && title_buf_.back() == '.') title_buf_.pop_back();
       std::string number = std::to_string(section_);
       body_ += "<h2 class=\"ttl\"><a class=\"num\" href=\"#s" + number + "\">" + number;
       if (section_changed_) body_ += kChangeMark;

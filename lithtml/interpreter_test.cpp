@@ -244,6 +244,16 @@ TEST(Document, StarredSectionIsAHeadingAndInTheContents) {
   EXPECT_EQ(diag.count(), 0u);
 }
 
+TEST(Document, TitleThatRunsToTheCodeLosesItsFullStop) {
+  Diagnostics diag;
+  Rendering r = render_document(
+      std::string(kDocStart) + "\\N1. Only a title.\\Y\\P\\|x\\par\r\n\\fi\r\n\\con\r\n", diag);
+  ASSERT_EQ(r.toc.size(), 1u);
+  EXPECT_EQ(r.toc[0].title_html, "Only a title");
+  EXPECT_NE(r.body.find("</a> Only a title</h2>\n<div class=\"code y\">"), std::string::npos)
+      << r.body;
+}
+
 TEST(Document, TitleWithASectionNameLosesItsLinksInTheContents) {
   Diagnostics diag;
   Rendering r = render_document(
