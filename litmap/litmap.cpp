@@ -72,7 +72,9 @@ Litmap::Litmap(FileSystem& files, const Arguments& args, std::istream& in, std::
 bool Litmap::read_arguments(const Arguments& args) {
   for (int n = 1; n <= args.count(); ++n) {
     std::string a = args.text(n);
-    if (a == "--all") {
+    if (a == "--help") {
+      help_ = true;
+    } else if (a == "--all") {
       mode_ = Mode::all;
     } else if (a == "--line" && n < args.count()) {
       mode_ = Mode::line;
@@ -86,7 +88,15 @@ bool Litmap::read_arguments(const Arguments& args) {
       emittor_args_.push_back(a);
     }
   }
-  return !emittor_args_.empty();
+  return help_ || !emittor_args_.empty();
+}
+
+void Litmap::write_usage(std::ostream& to) {
+  to << litmap_usage << "\n"
+     << "  with no option: copies compiler messages from standard input to standard\n"
+     << "  output, each position in the Pascal file rewritten as a place in the source\n"
+     << "  --line N[,COL]  where line N (column COL) of the Pascal file came from\n"
+     << "  --all           the source lines of every line of the Pascal file\n";
 }
 
 void Litmap::pass_unchanged() {
@@ -100,12 +110,12 @@ void Litmap::pass_unchanged() {
 }
 
 int Litmap::run() {
+  if (help_ && !usage_) {
+    write_usage(out_);
+    return 0;
+  }
   if (usage_) {
-    err_ << litmap_usage << "\n"
-         << "  with no option: copies compiler messages from standard input to standard\n"
-         << "  output, each position in the Pascal file rewritten as a place in the source\n"
-         << "  --line N[,COL]  where line N (column COL) of the Pascal file came from\n"
-         << "  --all           the source lines of every line of the Pascal file\n";
+    write_usage(err_);
     return 2;
   }
   Arguments args(emittor_args_);

@@ -31,6 +31,7 @@ class Litmap {
   enum class Mode { filter, line, all };
   bool read_arguments(const Arguments& args);
   void pass_unchanged();
+  void write_usage(std::ostream& to);
 
   FileSystem& files_;
   std::istream& in_;
@@ -40,6 +41,7 @@ class Litmap {
   std::string line_request_;
   std::vector<std::string> emittor_args_;
   bool usage_ = false;
+  bool help_ = false;
   std::string (*display_)(const std::string&) = nullptr;
 };
 
