@@ -411,6 +411,7 @@ class Interpreter {
   bool section_open_ = false;
   std::uint32_t section_ = 0;
   bool section_changed_ = false;
+  std::string pending_number_;  // the section's number, until its first paragraph or code
   std::size_t title_depth_ = 0;
   bool seen_end_ = false;
   bool index_id_used_ = false, names_id_used_ = false, changes_id_used_ = false;
@@ -520,6 +521,11 @@ void Interpreter::ensure_block() {
       body_ += gap_ ? "<p class=\"y\">" : "<p>";
       gap_ = false;
       block_ = Block::para;
+      if (!pending_number_.empty()) {
+        body_ += pending_number_;
+        body_ += ' ';
+        pending_number_.clear();
+      }
       break;
   }
   std::string& o = out();
@@ -1674,12 +1680,12 @@ void Interpreter::section_start(bool major, const char* start) {
     title_depth_ = groups_.size();
     return;
   }
-  ensure_block();
+  // The number starts the section's first paragraph, or stands beside the
+  // first line of its code when the section has no commentary.
   std::string n = std::to_string(number.n);
-  std::string& o = out();
-  o += "<a class=\"num\" href=\"#s" + n + "\">" + n;
-  if (number.changed) o += kChangeMark;
-  o += ".</a> ";
+  pending_number_ = "<a class=\"num\" href=\"#s" + n + "\">" + n;
+  if (number.changed) pending_number_ += kChangeMark;
+  pending_number_ += ".</a>";
 }
 
 void Interpreter::end_section(std::string_view where) {
@@ -1691,6 +1697,10 @@ void Interpreter::end_section(std::string_view where) {
   }
   reset_inline(place);
   close_block();
+  if (!pending_number_.empty()) {
+    body_ += "<p>" + pending_number_ + "</p>\n";
+    pending_number_.clear();
+  }
   if (section_open_) {
     body_ += "</section>\n";
     section_open_ = false;
@@ -1712,6 +1722,10 @@ void Interpreter::begin_code_part() {
   if (region_ != Region::text && region_ != Region::fragment) close_list();
   body_ += gap_ ? "<div class=\"code y\">\n" : "<div class=\"code\">\n";
   gap_ = false;
+  if (!pending_number_.empty()) {
+    body_ += "<span class=\"lead\">" + pending_number_ + "</span>\n";
+    pending_number_.clear();
+  }
   lines_.start_part();
   region_ = Region::code;
 }
@@ -1748,6 +1762,10 @@ void Interpreter::footnote(bool uses) {
   if (region_ == Region::code) end_code_part();
   reset_inline(uses ? "\\U" : "\\A");
   close_block();
+  if (!pending_number_.empty()) {
+    body_ += "<p>" + pending_number_ + "</p>\n";
+    pending_number_.clear();
+  }
   body_ += "<p class=\"note\">";
   body_ += uses ? "This code is used in " : "See also ";
   block_ = Block::note;

@@ -347,6 +347,16 @@ TEST(Document, GapsAndCodePartsOfASection) {
   EXPECT_EQ(diag.count(), 0u);
 }
 
+TEST(Document, NumberOfASectionWithoutCommentaryStandsBesideItsCode) {
+  Diagnostics diag;
+  EXPECT_EQ(document("\\M2\\*. \\P\\|x\\par\r\n\\fi\r\n\\M3. \\fi\r\n\\con\r\n", diag),
+            "<section class=\"sec chg\" id=\"s2\">\n<div class=\"code\">\n<span class=\"lead\"><a "
+            "class=\"num\" href=\"#s2\">2<span class=\"mark\">*</span>.</a></span>\n<div "
+            "class=\"l i3 f-1\"><i>x</i></div>\n</div>\n</section>\n<section class=\"sec\" "
+            "id=\"s3\">\n<p><a class=\"num\" href=\"#s3\">3.</a></p>\n</section>\n");
+  EXPECT_EQ(diag.count(), 0u);
+}
+
 TEST(Document, TitleDefinedInThePreamble) {
   Diagnostics diag;
   Rendering r =

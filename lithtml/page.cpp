@@ -26,6 +26,7 @@ constexpr std::string_view kStyle =
     ".y{margin-top:1em}\n"
     ".code{margin:.5em 0}\n"
     ".code .l{min-height:1em}\n"
+    ".lead{float:left;margin-right:.3em}\n"
     ".code .g{margin-top:.5em}\n"
     ".s,.v,.t,.h{font-family:\"DejaVu Sans Mono\",Consolas,monospace;font-size:.9em}\n"
     ".s,.v{white-space:pre-wrap}\n"
