@@ -151,7 +151,8 @@ TEST_F(LitmapRun, PositionsOutsideThePascalFile) {
 }
 
 TEST_F(LitmapRun, GarbageOnStandardInputPassesUnchanged) {
-  std::string garbage("\0\xfe\xff t.PAS(\r\n\x1a(1,1)t.PAS:1:\n\n", 29);
+  const char raw[] = "\0\xfe\xff t.PAS(\r\n\x1a(1,1)t.PAS:1:\n\n";
+  std::string garbage(raw, sizeof raw - 1);
   Outcome r = run_litmap(fs, {"t.lit"}, garbage);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, garbage);

@@ -86,7 +86,8 @@ TEST(RewriteMessage, TheNoteGoesBeforeACarriageReturn) {
 }
 
 TEST(RewriteMessage, GarbagePassesUnchanged) {
-  std::string garbage("\0\xff(((greet.PAS(:::)\x01greet.PAS", 33);
+  const char raw[] = "\0\xff(((greet.PAS(:::)\x01greet.PAS";
+  std::string garbage(raw, sizeof raw - 1);
   EXPECT_EQ(rewrite_message(garbage, "greet.PAS", fake_place), garbage);
   std::string long_line(100000, '(');
   EXPECT_EQ(rewrite_message(long_line, "greet.PAS", fake_place), long_line);
