@@ -485,7 +485,8 @@ void Interpreter::flush() {
 }
 
 // The page's title is \title as the preamble defines it: taken when the
-// first section starts (or at the end of a document without sections).
+// first section starts (or when the text before it has grown long, or at
+// the end of a document without sections).
 void Interpreter::take_title() {
   if (title_taken_ || options_.fragment || options_.title_only) return;
   title_taken_ = true;
@@ -652,7 +653,12 @@ void Interpreter::run() {
       continue;
     }
     if (p_ == end_) break;
-    if (body_.size() >= kFlush) flush();
+    if (body_.size() >= kFlush) {
+      // A long text before the first section: the title is what the
+      // preamble has defined so far, and the page need not wait longer.
+      take_title();
+      flush();
+    }
     const bool* sp = special();
     if (!sp[static_cast<unsigned char>(*p_)]) {
       const char* q = plain_run(p_ + 1, end_, sp);
