@@ -4,7 +4,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <cstring>
 
 #include "common/char_table.h"
 
@@ -17,37 +16,55 @@ inline bool is_line_stop(uint8_t c) {
   return c == 13 || c == 10 || c == end_of_file_byte;
 }
 
-// The position of the first carriage return, line feed or byte 26 in
-// p[0..n), or n; sixteen bytes at a time where the machine allows. Sets
-// needs_translation when a byte before that position is not printable ASCII.
-size_t scan_line(const uint8_t* p, size_t n, bool& needs_translation) {
+// Copies the bytes of p[0..n) before the first carriage return, line feed
+// or byte 26 into the line from position len on, keeping no more than the
+// longest line in all; returns the number of bytes taken (the stop's
+// position, or n), sixteen bytes at a time where the machine allows. Sets
+// needs_translation when a byte taken is not printable ASCII.
+size_t take_line_bytes(const uint8_t* p, size_t n, LineBuffer& line, int& len,
+                       bool& needs_translation) {
+  uint8_t* out = line.line_buf.data() + len;
+  // The bytes of p that still fit in the line.
+  size_t room = static_cast<size_t>(LineBuffer::max_line_length - len);
   size_t i = 0;
 #ifdef __SSE2__
+  // The line stops are below 32, so a block of printable ASCII (the usual
+  // case) is told by one compare: moved by 96, the bytes 32 to 126 become
+  // -128 to -34 as signed bytes, every other byte is above -34.
+  const __m128i shift = _mm_set1_epi8(96), printable_top = _mm_set1_epi8(-34);
   const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
                 eof = _mm_set1_epi8(end_of_file_byte);
-  const __m128i low = _mm_set1_epi8(32), high = _mm_set1_epi8(126);
+  static_assert(LineBuffer::capacity >= LineBuffer::max_line_length + 16,
+                "a block stored at the end of the longest line must fit");
   for (; i + 16 <= n; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // The whole block is stored; its bytes past the stop or past the
+    // longest line lie beyond line_end, where no reader looks.
+    if (i < room) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    __m128i odd = _mm_cmpgt_epi8(_mm_add_epi8(x, shift), printable_top);
+    unsigned odds = static_cast<unsigned>(_mm_movemask_epi8(odd));
+    if (odds == 0) continue;
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
                                _mm_cmpeq_epi8(x, eof));
-    // Signed compares: bytes of 128 and more count as below 32.
-    __m128i odd = _mm_or_si128(_mm_cmplt_epi8(x, low), _mm_cmpgt_epi8(x, high));
     unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    unsigned odds = static_cast<unsigned>(_mm_movemask_epi8(odd));
     if (stops != 0) {
       unsigned at = static_cast<unsigned>(__builtin_ctz(stops));
       if ((odds & ((1u << at) - 1)) != 0) needs_translation = true;
-      return i + at;
+      i += at;
+      len += static_cast<int>(std::min(i, room));
+      return i;
     }
-    if (odds != 0) needs_translation = true;
+    needs_translation = true;
   }
 #endif
   for (; i < n; ++i) {
     uint8_t c = p[i];
-    if (is_line_stop(c)) return i;
+    if (is_line_stop(c)) break;
     if (c < 32 || c > 126) needs_translation = true;
+    if (i < room) out[i] = c;
   }
-  return n;
+  len += static_cast<int>(std::min(i, room));
+  return i;
 }
 }  // namespace
 
@@ -113,10 +130,7 @@ bool InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
     if (file.available() == 0 && !file.refill()) break;
     const uint8_t* p = file.data();
     size_t n = file.available();
-    size_t i = scan_line(p, n, needs_translation);
-    size_t keep = std::min(i, static_cast<size_t>(LineBuffer::max_line_length - len));
-    std::memcpy(line.line_buf.data() + len, p, keep);
-    len += static_cast<int>(keep);
+    size_t i = take_line_bytes(p, n, line, len, needs_translation);
     file.skip(i);
     if (i < n) break;  // a line end or byte 26 is in the buffer
   }

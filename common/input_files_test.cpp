@@ -60,6 +60,28 @@ TEST_F(Lines, LongLinesAreCutAt255) {
   EXPECT_EQ(got[1], "b");
 }
 
+// Lines long enough to be read sixteen bytes at a time: a stop or a byte
+// the character table changes may stand at any place of a block.
+TEST_F(Lines, StopsAndOddBytesInLongLines) {
+  std::string a16(16, 'a'), b15(15, 'b');
+  struct Case {
+    std::string text;
+    V want;
+  } cases[] = {
+      {a16 + "\n" + a16 + "x\r" + b15, {a16, a16 + "x", b15}},
+      {a16 + a16 + "\r\n" + b15 + "c\n", {a16 + a16, b15 + "c"}},
+      {a16 + "\x01" + b15 + "\x80" + a16, {a16 + " " + b15 + " " + a16}},
+      {a16 + "\t" + a16 + "\xff\n", {a16 + "\t" + a16 + " "}},  // its blank is not trimmed
+      {a16 + b15 + "\x1a" + a16, {a16 + b15}},
+      {std::string(250, 'a') + "\x02" + std::string(40, 'b') + "\x03\n",
+       {std::string(250, 'a') + " " + std::string(4, 'b')}},
+  };
+  for (const auto& c : cases) {
+    files.files["f"] = c.text;
+    EXPECT_EQ(read_all("f"), c.want) << c.text;
+  }
+}
+
 TEST_F(Lines, LongLineAcrossTheReadBuffer) {
   std::string text = std::string(4090, 'x') + "\n" + std::string(20, 'y') + "\r\nz";
   files.files["f"] = text;
