@@ -1504,9 +1504,15 @@ bool Interpreter::simple_name(std::string_view open, std::string_view close) {
   if (math_) space_before(Atom::ord);
   std::string& o = out();
   o += open;
-  for (const char* c = p_ + 1; c < q; ++c) {
-    if (*c != '\\') o += *c;
+  // the name's characters, each "\_" written as "_"
+  const char* from = p_ + 1;
+  for (const char* c = from; c < q; ++c) {
+    if (*c == '\\') {
+      o.append(from, c - from);
+      from = c + 1;
+    }
   }
+  o.append(from, q - from);
   o += close;
   p_ = q + 1;
   state_ = State::mid;
