@@ -57,7 +57,7 @@ OperatorWord operator_word(std::string_view word) {
 }
 
 void ConstantFolder::write_held_value() {
-  if (observer_) observer_->held_write(true);
+  if (observed_build && observer_) observer_->held_write(true);
   if (held_value_ < 0 || (held_value_ == 0 && last_fold_sign_ == -1))
     line_.append('-');
   else if (held_prefix_ != 0)
@@ -66,7 +66,7 @@ void ConstantFolder::write_held_value() {
                                        : static_cast<uint32_t>(held_value_);
   line_.append_decimal(magnitude);
   line_.flush_if_long();
-  if (observer_) observer_->held_write(false);
+  if (observed_build && observer_) observer_->held_write(false);
 }
 
 void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
@@ -80,10 +80,10 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
         }
         break;
       case FoldState::pending_sign:
-        if (observer_) observer_->held_write(true);
+        if (observed_build && observer_) observer_->held_write(true);
         line_.append(held_addend_ > 0 ? '+' : '-');
         line_.flush_if_long();
-        if (observer_) observer_->held_write(false);
+        if (observed_build && observer_) observer_->held_write(false);
         line_.mark_cut();
         break;
       case FoldState::pending_value:
@@ -144,7 +144,7 @@ void ConstantFolder::emit_sign(int s) {
       fold_state_ = FoldState::pending_value_sign;
       break;
     default:
-      if (observer_) observer_->run_opened();
+      if (observed_build && observer_) observer_->run_opened();
       sign_after_operator_ = value_follows_operator();
       line_.mark_cut();
       held_addend_ = s;
@@ -216,7 +216,7 @@ void ConstantFolder::emit_value(int32_t v) {
         write_value_at_once(v);
         return;
       }
-      if (observer_) observer_->run_opened();
+      if (observed_build && observer_) observer_->run_opened();
       held_prefix_ = ' ';
       fold_state_ = FoldState::pending_value;
       held_value_ = v;
@@ -229,7 +229,7 @@ void ConstantFolder::emit_value(int32_t v) {
         write_value_at_once(v);
         return;
       }
-      if (observer_) observer_->run_opened();
+      if (observed_build && observer_) observer_->run_opened();
       held_prefix_ = 0;
       fold_state_ = FoldState::pending_value;
       held_value_ = v;

@@ -131,7 +131,7 @@ void Emittor::start_up() {
   writer_ = std::make_unique<PascalWriter>(reporter_, *names_, *expander_, pool_, *assembler_,
                                            options_, merger_->line_number);
   writer_->set_pascal_file(pas_file_.get());
-  if (observer_) attach_observer();
+  if (observed_build && observer_) attach_observer();
   read_options();
 }
 

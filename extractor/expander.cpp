@@ -24,7 +24,7 @@ void Expander::enter_level(NameRef p) {
   current_.macro = p;
   current_.section = 0;
   set_text(names_.name_meaning[p]);
-  if (observer_) observer_->level_entered(p);
+  if (observed_build && observer_) observer_->level_entered(p);
 }
 
 void Expander::leave_level() {
@@ -103,7 +103,8 @@ bool Expander::take_argument(NameRef n) {
     }
   }
   if (balance > 0) reporter_.report_error("! Argument didn't end");
-  if (observer_) observer_->argument_taken(current_.text, from, current_.read_pos);
+  if (observed_build && observer_)
+    observer_->argument_taken(current_.text, from, current_.read_pos);
   // The entry is made before the text is closed, so a full name table is
   // reported before a full text list.
   names_.enter_parameter(static_cast<uint16_t>(tokens_.text_count));
@@ -124,13 +125,13 @@ int Expander::next_output_token() {
       int32_t v = -static_cast<int32_t>(current_.section);
       leave_level();
       if (v != 0) {
-        if (observer_) observer_->section_ended(-v);
+        if (observed_build && observer_) observer_->section_ended(-v);
         output_value = v;
         return x_section_mark;
       }
       continue;
     }
-    if (observer_) observer_->token_read(current_.text, current_.read_pos);
+    if (observed_build && observer_) observer_->token_read(current_.text, current_.read_pos);
     uint8_t a = read_byte();
     if (a < 128) {
       if (a == param_token) {

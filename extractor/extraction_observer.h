@@ -1,10 +1,17 @@
 #pragma once
 // A watcher of one extraction, for tools that need to know where each
-// character of the Pascal output came from. EMITTOR itself runs without
-// one: every hook is a test of a null pointer, and nothing is recorded.
+// character of the Pascal output came from. The hooks are compiled only
+// into the observed build of the extractor library, which litmap links;
+// EMITTOR's build has none, so its code is what it was without them.
 #include <cstdint>
 
 namespace lit {
+
+#ifdef LITPAS_OBSERVED
+inline constexpr bool observed_build = true;
+#else
+inline constexpr bool observed_build = false;
+#endif
 
 class ChangeMerger;
 class Expander;

@@ -228,7 +228,7 @@ int Lexer::next_token() {
            line_.line_pos < line_.line_end && !hex_digits_follow)
       ++line_.line_pos;
     int start = line_.line_pos;
-    if (observer_) observer_->token_started(start);
+    if (observed_build && observer_) observer_->token_started(start);
     uint8_t ch = at(line_.line_pos++);
     if (hex_digits_follow) {
       if (is_hex_digit(ch)) return ch;

@@ -28,7 +28,7 @@ void PascalLine::overwrite_end(const char* text, int n) {
 }
 
 void PascalLine::flush_pas_line() {
-  if (observer_) observer_->line_flushing();
+  if (observed_build && observer_) observer_->line_flushing();
   // A cut point past the end of the line would write stale characters.
   break_pos_ = std::clamp(break_pos_, 0, pas_len_);
   int b = break_pos_;
@@ -36,7 +36,7 @@ void PascalLine::flush_pas_line() {
   if (diversion_) {
     diversion_->take_line(pas_line_.data(), pas_len_);
     pas_len_ = 0;
-    if (observer_) observer_->line_flushed(-1, 0);
+    if (observed_build && observer_) observer_->line_flushed(-1, 0);
     return;
   }
   int written = break_pos_;
@@ -57,7 +57,7 @@ void PascalLine::flush_pas_line() {
     reporter_.report_error("! Long line must be truncated");
     pas_len_ = pas_line_width;
   }
-  if (observer_) observer_->line_flushed(written, removed);
+  if (observed_build && observer_) observer_->line_flushed(written, removed);
 }
 
 void PascalLine::write_out() {
@@ -68,13 +68,13 @@ void PascalLine::write_out() {
 }
 
 void PascalLine::write_front(int n) {
-  if (observer_) observer_->line_flushing();
+  if (observed_build && observer_) observer_->line_flushing();
   write_file_line(n);
   std::memmove(pas_line_.data(), pas_line_.data() + n, static_cast<size_t>(pas_len_ - n));
   pas_len_ -= n;
   break_pos_ = 0;
   semi_pos_ = 0;
-  if (observer_) observer_->line_flushed(n, n);
+  if (observed_build && observer_) observer_->line_flushed(n, n);
 }
 
 void PascalLine::write_file_line(int length) {

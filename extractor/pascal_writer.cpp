@@ -49,7 +49,7 @@ void PascalWriter::finish() {
 // string when it still has to be dispatched, otherwise -1.
 int PascalWriter::dispatch(int c) {
   if (c == 0) return -1;
-  if (observer_) observer_->item_begins();
+  if (observed_build && observer_) observer_->item_begins();
   const StringPiece before = piece_;
   piece_ = StringPiece::none;
   if (is_letter(c)) {

@@ -53,7 +53,7 @@ void SectionReader::skip_commentary() {
 
 void SectionReader::read_section() {
   ++current_section_;
-  if (observer_) observer_->section_started();
+  if (observed_build && observer_) observer_->section_started();
   pending_code = 0;
   skip_commentary();
   while (pending_code == x_definition) {
