@@ -23,7 +23,6 @@ constexpr std::array kSymbols = {
     Symbol{"Rightarrow", "\u21D2", Atom::rel},
     Symbol{"S", "\u2261", Atom::rel},  // ==, and the sign after a section name
     Symbol{"Sigma", "\u03A3", Atom::ord},
-    Symbol{"TeX", "TeX", Atom::ord},
     Symbol{"Theta", "\u0398", Atom::ord},
     Symbol{"V", "\u2228", Atom::bin},  // or
     Symbol{"W", "\u2227", Atom::bin},  // and
