@@ -1,10 +1,10 @@
 #include "formatter/formatter_lexer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "common/char_table.h"
+#include "formatter/qel_text_search.h"
 
 namespace lit {
 
@@ -149,14 +149,9 @@ TokenCode FormatterLexer::skip_qel_text() {
     // The sentinel stops the search for an at sign; a bar before it ends
     // the scan first.
     const uint8_t* start = line_.line_buf.data() + line_.line_pos;
-    const uint8_t* at = static_cast<const uint8_t*>(std::memchr(start, '@', static_cast<size_t>(LineBuffer::capacity - line_.line_pos)));
-    const uint8_t* bar =
-        static_cast<const uint8_t*>(std::memchr(start, '|', static_cast<size_t>(at - start)));
-    if (bar) {
-      line_.line_pos += static_cast<int>(bar - start) + 1;
-      return '|';
-    }
-    line_.line_pos += static_cast<int>(at - start) + 1;
+    const uint8_t* hit = find_at_or_bar(start, line_.line_buf.data() + LineBuffer::capacity);
+    line_.line_pos += static_cast<int>(hit - start) + 1;
+    if (*hit == '|') return '|';
     if (line_.line_pos <= line_.line_end) {
       TokenCode code = code_after_at(line_[line_.line_pos]);
       ++line_.line_pos;

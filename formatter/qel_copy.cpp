@@ -1,6 +1,6 @@
 #include "formatter/qel_copy.h"
 
-#include <cstring>
+#include "formatter/qel_text_search.h"
 
 namespace lit {
 
@@ -37,16 +37,13 @@ TokenCode QelCopier::copy_qel_text() {
     // The text up to the next at sign (the sentinel at the latest) or bar
     // is copied as one run.
     const uint8_t* start = line_.line_buf.data() + line_.line_pos;
-    const uint8_t* at = static_cast<const uint8_t*>(
-        std::memchr(start, '@', static_cast<size_t>(LineBuffer::capacity - line_.line_pos)));
-    size_t run = static_cast<size_t>(at - start);
-    const uint8_t* bar = static_cast<const uint8_t*>(std::memchr(start, '|', run));
-    if (bar) {
-      out_.put_text_run(start, static_cast<size_t>(bar - start));
-      line_.line_pos += static_cast<int>(bar - start) + 1;
+    const uint8_t* hit = find_at_or_bar(start, line_.line_buf.data() + LineBuffer::capacity);
+    size_t run = static_cast<size_t>(hit - start);
+    out_.put_text_run(start, run);
+    if (*hit == '|') {
+      line_.line_pos += static_cast<int>(run) + 1;
       return '|';
     }
-    out_.put_text_run(start, run);
     line_.line_pos += static_cast<int>(run);
     if (line_.line_pos <= line_.line_end) {
       // The at sign is taken; a diagnostic about the code shows the line

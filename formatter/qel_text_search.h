@@ -1,0 +1,12 @@
+#pragma once
+// The search that Qel text is skipped and copied by: the text up to the
+// next at sign or bar is one run, in which neither pass looks at a byte.
+#include <cstdint>
+
+namespace lit {
+
+// The first at sign or bar in [p, limit), or limit when there is none. The
+// callers store an at sign after the line, so they always find one.
+const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit);
+
+}  // namespace lit

@@ -1,0 +1,35 @@
+#include "formatter/qel_text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lit {
+namespace {
+
+// The offset of the first at sign or bar, wherever it stands in or after a
+// block of sixteen bytes, and with the limit inside a block.
+TEST(QelTextSearch, FindsTheFirstAtSignOrBar) {
+  struct Case {
+    std::string text;
+    size_t limit;
+    size_t want;
+  } cases[] = {
+      {"@", 1, 0},
+      {"ab|c@", 5, 2},
+      {"abc@d|", 6, 3},
+      {std::string(15, 'a') + "|@", 17, 15},
+      {std::string(16, 'a') + "@", 17, 16},
+      {std::string(31, 'a') + "|" + std::string(16, 'b') + "@", 49, 31},
+      {std::string(40, 'a') + "@" + std::string(20, 'b'), 61, 40},
+      {std::string(20, 'a') + "@" + std::string(20, '|'), 21, 20},  // the limit just past it
+      {std::string(17, 'x'), 17, 17},                               // none: the limit
+  };
+  for (const auto& c : cases) {
+    const auto* p = reinterpret_cast<const uint8_t*>(c.text.data());
+    EXPECT_EQ(static_cast<size_t>(find_at_or_bar(p, p + c.limit) - p), c.want) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace lit
