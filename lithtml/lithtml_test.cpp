@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "lithtml/command_line.h"
@@ -34,8 +35,11 @@ std::string read_file(const fs::path& p) {
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
+    // ctest runs each test as a process of its own, several at once: every
+    // test gets a folder of its own.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     dir_ = fs::temp_directory_path() /
-           ("lithtml_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("lithtml_test_" + name + "_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
     old_ = fs::current_path();
     fs::current_path(dir_);
