@@ -158,6 +158,24 @@ TEST_F(LitmapRun, GarbageOnStandardInputPassesUnchanged) {
   EXPECT_EQ(r.out, garbage);
 }
 
+// A macro used in another macro's text: each use is named, from the
+// innermost outwards, and the section is that of the outermost use.
+TEST(Litmap, MacroInsideAMacro) {
+  MemoryFileSystem fs;
+  fs.files["n.lit"] =
+      "@ Definitions.\r\n"                   // 1
+      "@d inner==bad_name\r\n"               // 2
+      "@d outer==x:=inner\r\n"               // 3
+      "@ Code.\r\n"                          // 4
+      "@p program n; begin outer end.\r\n";  // 5
+  extract(fs, "n.lit");
+  auto [l, c] = find_in(fs.files["n.PAS"], "badname");
+  Outcome r = run_litmap(fs, {"n.lit", "--line", std::to_string(l) + "," + std::to_string(c)});
+  EXPECT_EQ(r.out,
+            "n.lit(2,11) [section 2, macro inner used at n.lit(3,14), macro outer used at "
+            "n.lit(5,21)]\n");
+}
+
 TEST(Litmap, NothingIsWritten) {
   MemoryFileSystem fs;
   fs.files["t.lit"] = source;
