@@ -165,7 +165,7 @@ WriteBuffer::~WriteBuffer() {
   }
 }
 
-void WriteBuffer::write(const char* data, size_t n) {
+void WriteBuffer::write_in_parts(const char* data, size_t n) {
   while (n > 0) {
     if (len_ == buf_.size()) drain();
     size_t k = std::min(n, buf_.size() - len_);

@@ -11,6 +11,7 @@
 // over and the next name is tried.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,13 +76,22 @@ class WriteBuffer {
     if (len_ == buf_.size()) drain();
     buf_[len_++] = c;
   }
-  void write(const char* data, size_t n);
+  void write(const char* data, size_t n) {
+    // Bytes that fit are copied at once: what write_in_parts does with them.
+    if (n <= buf_.size() - len_) {
+      std::memcpy(buf_.data() + len_, data, n);
+      len_ += n;
+      return;
+    }
+    write_in_parts(data, n);
+  }
   void write(const std::string& s) { write(s.data(), s.size()); }
   void end_line() { write("\r\n", 2); }
   void close();
   bool is_open() const { return file_ != nullptr; }
 
  private:
+  void write_in_parts(const char* data, size_t n);
   void drain();
   std::unique_ptr<OutputFile> file_;
   std::string buf_;
