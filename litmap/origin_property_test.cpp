@@ -104,6 +104,27 @@ std::string check_origins(MemoryFileSystem& fs, const std::vector<std::string>& 
         i = end == std::string::npos ? line.size() : end + 1;
         continue;
       }
+      // A number comes from digits, an octal or hexadecimal constant, a
+      // string's pool number, the check sum, a numeric macro, or the sign
+      // that begins a folded run.
+      if (c >= '0' && c <= '9' &&
+          (i == 0 || !(word_char(line[i - 1]) || line[i - 1] == '$' || line[i - 1] == '.'))) {
+        size_t end = i;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (!places.origin_at(static_cast<int32_t>(l + 1), static_cast<int32_t>(i + 1), o) ||
+            !places.place(o, p)) {
+          failures += where() + " number: no place\n";
+        } else {
+          std::string src = source_at(p);
+          char f = src.empty() ? ' ' : src[0];
+          bool fits = (f >= '0' && f <= '9') || f == '@' || f == '$' || f == '"' || f == '+' ||
+                      f == '-' || f == '_' || (f >= 'a' && f <= 'z') || (f >= 'A' && f <= 'Z');
+          if (!fits) failures += where() + " number at \"" + src + "\"\n";
+          if (words_checked) ++*words_checked;
+        }
+        i = end;
+        continue;
+      }
       bool starts_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
       // The bytes of inline machine code ($B8) stand for their assembler
       // block, which the check of marks does not cover.
