@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds both programs and runs them on an example: EMITTOR shows what came
+# Builds the programs and runs them on an example: EMITTOR shows what came
 # out (and the extracted program is compiled and run when Free Pascal is
 # installed), then PRINTOR formats the same example and the start of its
-# Qel document is shown.
+# Qel document is shown, and lithtml makes the document one HTML page,
+# which is kept beside the example's source.
 set -euo pipefail
 cd "$(dirname "$0")"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target emittor printor >/dev/null
+cmake --build build -j"$(nproc)" --target emittor printor lithtml >/dev/null
 example="${1:-$(ls -d examples/*/ | head -n 1)}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,4 +55,15 @@ for f in "$fresh"/*.QEL; do
   [ -e "$f" ] || continue
   echo "== $(basename "$f") (the first 40 of its $(wc -l < "$f") lines)"
   tr -d '\r' < "$f" | head -n 40
+done
+
+# lithtml makes the Qel document one HTML page; the example's page is kept
+# beside its source, where it is checked in.
+for f in "$fresh"/*.QEL; do
+  [ -e "$f" ] || continue
+  name=$(basename "$f" .QEL)
+  echo "== lithtml $name.QEL"
+  (cd "$fresh" && "$OLDPWD/build/lithtml/lithtml" "$name.QEL") || true
+  cp "$fresh/$name.html" "$example/$name.html"
+  echo "== $example/$name.html ($(wc -c < "$fresh/$name.html") bytes: open it in a browser)"
 done

@@ -22,6 +22,8 @@
 #                     target runs)
 #   NAME.QEL          (optional) the exact bytes of the Qel document that
 #                     printor writes; with it the example is formatted too
+#   NAME.html         (optional, with NAME.QEL) the exact bytes of the page
+#                     that lithtml makes of the Qel document
 #   NAME.printor.console
 #                     (optional, with NAME.QEL) the exact console output of
 #                     that printor run; without it the run must end with
@@ -51,6 +53,9 @@ shift 2
 if [ -z "$printor" ]; then
   printor=$(realpath -m "$(dirname "$emittor")/../formatter/printor")
 fi
+# lithtml is looked for beside printor; it is needed only by the examples
+# that hold a page.
+lithtml=$(realpath -m "$(dirname "$printor")/../lithtml/lithtml")
 
 if [ ! -x "$emittor" ]; then
   echo "examples: emittor not found at $emittor" >&2
@@ -91,7 +96,7 @@ copy_sources() {
   local f
   for f in "$1"/*; do
     case "$(basename "$f")" in
-      args|printor_args|expected_output|expected_pascal|*.QEL|*.printor.console) ;;
+      args|printor_args|expected_output|expected_pascal|*.QEL|*.html|*.printor.console) ;;
       *) cp -r "$f" "$2/" ;;
     esac
   done
@@ -176,6 +181,26 @@ format_example() {
       fail "$(basename "$qel") differs"
       diff <(tr -d '\r' < "$qel") <(tr -d '\r' < "$got")
       cmp "$qel" "$got"
+      return
+    fi
+  done
+  local page
+  for page in "$src"/*.html; do
+    [ -f "$page" ] || continue
+    if [ ! -x "$lithtml" ]; then
+      fail "lithtml not found at $lithtml"
+      return
+    fi
+    local qel_name
+    qel_name="$(basename "$page" .html).QEL"
+    if ! (cd "$dir" && "$lithtml" "$qel_name" > .lithtml 2>&1); then
+      fail "lithtml $qel_name did not end cleanly"
+      cat "$dir/.lithtml"
+      return
+    fi
+    if ! cmp -s "$page" "$dir/$(basename "$page")"; then
+      fail "$(basename "$page") differs"
+      diff "$page" "$dir/$(basename "$page")" | head -n 40
       return
     fi
   done
