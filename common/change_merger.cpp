@@ -27,6 +27,9 @@ bool ChangeMerger::lines_differ(int k) const {
 void ChangeMerger::prime_change(int k) {
   pending_[k].length = 0;
   for (;;) {
+    // A line that does not begin with "@" is no control line: such lines
+    // are only counted, which is all that reading them would do here.
+    change_line_no[k] += inputs_.pass_lines_without_at(change_top[k]);
     if (!read_change(k)) return;
     char c = control_letter(line_);
     if (c == 'y' || c == 'z') {

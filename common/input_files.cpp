@@ -66,6 +66,26 @@ size_t take_line_bytes(const uint8_t* p, size_t n, LineBuffer& line, int& len,
   len += static_cast<int>(std::min(i, room));
   return i;
 }
+
+// The position of the first carriage return, line feed or byte 26 in
+// p[0..n), or n; sixteen bytes at a time where the machine allows.
+size_t find_line_stop(const uint8_t* p, size_t n) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
+                eof = _mm_set1_epi8(end_of_file_byte);
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
+                               _mm_cmpeq_epi8(x, eof));
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (stops != 0) return i + static_cast<unsigned>(__builtin_ctz(stops));
+  }
+#endif
+  for (; i < n; ++i)
+    if (is_line_stop(p[i])) break;
+  return i;
+}
 }  // namespace
 
 int obtain_slot_count(Memory& memory, int max_slots) {
@@ -134,6 +154,12 @@ bool InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
     file.skip(i);
     if (i < n) break;  // a line end or byte 26 is in the buffer
   }
+  pass_line_end(file);
+  line.line_end = len;
+  return needs_translation;
+}
+
+void InputFiles::pass_line_end(ReadBuffer& file) {
   int c = file.peek();
   if (c == 13) {
     file.skip(1);
@@ -141,8 +167,34 @@ bool InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
   } else if (c == 10) {
     file.skip(1);
   }
-  line.line_end = len;
-  return needs_translation;
+}
+
+// A raw line as read_raw_line reads it, without taking its bytes.
+void InputFiles::pass_raw_line(ReadBuffer& file) {
+  for (;;) {
+    if (file.available() == 0 && !file.refill()) break;
+    size_t n = file.available();
+    size_t i = find_line_stop(file.data(), n);
+    file.skip(i);
+    if (i < n) break;
+  }
+  pass_line_end(file);
+}
+
+int InputFiles::pass_lines_without_at(int& stream_top) {
+  int passed = 0;
+  while (stream_top != 0) {
+    Slot& s = slots_[stream_top];
+    // An ended file is closed here as read_line would close it.
+    if (file_exhausted(s)) {
+      close_top(stream_top);
+      continue;
+    }
+    if (s.file->peek() == '@') break;
+    pass_raw_line(*s.file);
+    ++passed;
+  }
+  return passed;
 }
 
 bool InputFiles::read_line(int& stream_top, LineBuffer& line) {

@@ -33,6 +33,12 @@ class InputFiles {
   // The next line of the stream in line_buf and line_end, include lines
   // obeyed; false when the stream is exhausted.
   bool read_line(int& stream_top, LineBuffer& line);
+  // Passes over the lines that do not begin with "@" from the stream's
+  // next line on, as read_line would read them (include lines begin with
+  // "@", so none is obeyed here), and returns their number. The line
+  // buffer is left as it was; a caller that only looks for control lines
+  // then reads on with read_line and sees what it would have seen.
+  int pass_lines_without_at(int& stream_top);
 
  private:
   struct Slot {
@@ -42,6 +48,9 @@ class InputFiles {
   bool file_exhausted(Slot& slot);
   // Returns whether the line holds bytes that the character table changes.
   bool read_raw_line(ReadBuffer& file, LineBuffer& line);
+  void pass_raw_line(ReadBuffer& file);
+  // The carriage return, line feed or both that end a raw line.
+  static void pass_line_end(ReadBuffer& file);
   void open_include(int& stream_top, const LineBuffer& raw);
 
   FileSystem& files_;

@@ -114,6 +114,60 @@ TEST_F(Lines, TooManyOpenFiles) {
   EXPECT_EQ(console.text(), "\n@i m: no more than 3 open files.");
 }
 
+// Passing over the lines without "@" and reading on must find the same
+// lines beginning with "@", at the same line numbers, as reading every line.
+TEST_F(Lines, PassingLinesWithoutAtKeepsControlLinesAndCounts) {
+  using Found = std::vector<std::pair<int, std::string>>;
+  auto found_by_reading = [&](const std::string& name) {
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    EXPECT_TRUE(in.open_on_stream(top, name));
+    LineBuffer line;
+    Found out;
+    for (int n = 1; in.read_line(top, line); ++n)
+      if (line.line_end > 0 && line[0] == '@')
+        out.emplace_back(n, std::string(reinterpret_cast<const char*>(line.line_buf.data()),
+                                        static_cast<size_t>(line.line_end)));
+    return out;
+  };
+  auto found_by_passing = [&](const std::string& name) {
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    EXPECT_TRUE(in.open_on_stream(top, name));
+    LineBuffer line;
+    Found out;
+    int n = 0;
+    for (;;) {
+      n += in.pass_lines_without_at(top);
+      if (!in.read_line(top, line)) break;
+      ++n;
+      // After an include line this is the first line of the included file.
+      if (line.line_end > 0 && line[0] == '@')
+        out.emplace_back(n, std::string(reinterpret_cast<const char*>(line.line_buf.data()),
+                                        static_cast<size_t>(line.line_end)));
+    }
+    EXPECT_EQ(top, 0);
+    return out;
+  };
+  std::string a40(40, 'a');
+  files.files["inc"] = "i1\n@x inc\ni2";
+  files.files["none"] = "";
+  const std::string cases[] = {
+      "a\rb\r\n@x\nc\n@y \n\n@z",
+      "@x\n\r\n\n\r@y\r\r\n",
+      a40 + "\n" + a40 + "@x\r\n@" + a40 + "\r" + a40,
+      std::string(5000, 'b') + "\n@z\n" + std::string(70000, 'c') + "\r\n@y\n",
+      "a\n@x\x1a\n@y\n",  // byte 26 ends the file, also inside a line
+      "a\n\x1a@x\n",
+      "1\n@i inc\n2\n@i none\n@y\n3",  // lines of an include file are counted too
+      "\x01@x\n \t@y\n@\x01\n",
+  };
+  for (const std::string& text : cases) {
+    files.files["f"] = text;
+    EXPECT_EQ(found_by_passing("f"), found_by_reading("f")) << text;
+  }
+}
+
 TEST_F(Lines, SlotsAreSizedToMemory) {
   AmpleMemory ample;
   EXPECT_EQ(obtain_slot_count(ample, 6), 6);
