@@ -176,6 +176,43 @@ TEST(Litmap, MacroInsideAMacro) {
             "n.lit(5,21)]\n");
 }
 
+// A replacement part of a change file that includes a file: the included
+// lines count in the change file's stream, and their places are in the
+// included file. Lines end in every way the reader knows.
+TEST(Litmap, IncludeInsideAChangeFile) {
+  MemoryFileSystem fs;
+  fs.files["c.lit"] =
+      "@ Only.\n"        // 1
+      "@p program c;\r"  // 2
+      "begin\r\n"        // 3
+      "old_line;\n"      // 4
+      "end.\n";          // 5
+  fs.files["c.chg"] =
+      "@x\r\n"                                   // 1
+      "old_line;\r\n"                            // 2
+      "@y\r\n"                                   // 3
+      "first_new;\r\n"                           // 4
+      "@i part.inc\r\n"                          // 5
+      "last_new;\r\n"                            // 6
+      "@z\r\n";                                  // 7
+  fs.files["part.inc"] = "\tfrom_include;\r\n";  // 1
+  CapturedConsole console;
+  AmpleMemory memory;
+  Emittor e(console, fs, memory, Arguments({"c.lit", "c.chg"}));
+  ASSERT_EQ(e.run(), 0);
+  const std::string& pas = fs.files["c.PAS"];
+  auto at = [&](const std::string& text) {
+    auto [l, c] = find_in(pas, text);
+    return run_litmap(fs, {"c.lit", "c.chg", "--line", std::to_string(l) + "," + std::to_string(c)})
+        .out;
+  };
+  EXPECT_EQ(at("program"), "c.lit(2,4) [section 1]\n");
+  EXPECT_EQ(at("firstnew"), "c.chg(4,1) [section 1]\n");
+  EXPECT_EQ(at("frominclude"), "part.inc(1,2) [section 1]\n");
+  EXPECT_EQ(at("lastnew"), "c.chg(6,1) [section 1]\n");
+  EXPECT_EQ(at("end."), "c.lit(5,1) [section 1]\n");
+}
+
 TEST(Litmap, NothingIsWritten) {
   MemoryFileSystem fs;
   fs.files["t.lit"] = source;
