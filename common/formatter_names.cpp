@@ -1,5 +1,7 @@
 #include "common/formatter_names.h"
 
+#include <cstring>
+
 namespace lit {
 
 FormatterNames::FormatterNames(Reporter& reporter)
@@ -13,10 +15,26 @@ void FormatterNames::reset() {
   index_.assign(index_size, 0);
 }
 
+// Eight bytes at a time: a multiply per byte made the hash the longest step
+// of a lookup. The slot order it gives does not matter, since a text has at
+// most one entry per class.
 uint32_t FormatterNames::index_hash(const uint8_t* text, int l, uint16_t cls) {
-  uint32_t h = 2166136261u ^ cls;
-  for (int i = 0; i < l; ++i) h = (h ^ text[i]) * 16777619u;
-  return (h ^ (h >> 15)) & (index_size - 1);
+  constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
+  uint64_t h = (static_cast<uint64_t>(l) << 16 | cls) * mix;
+  int i = 0;
+  for (; i + 8 <= l; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    h = (h ^ w) * mix;
+  }
+  if (i < l) {
+    uint64_t w = 0;
+    for (int shift = 0; i < l; ++i, shift += 8) w |= static_cast<uint64_t>(text[i]) << shift;
+    h = (h ^ w) * mix;
+  }
+  // The top bits are the best mixed.
+  static_assert(index_size == 1u << 15, "the slot is the top 15 bits");
+  return static_cast<uint32_t>(h >> 49);
 }
 
 NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int l) {
