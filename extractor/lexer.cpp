@@ -3,12 +3,37 @@
 #include <array>
 #include <cstring>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/char_table.h"
 
 namespace lit {
 
 namespace {
+// The position of the first "@" in the line from position from on; the
+// line holds one at line_end + 1, so there always is one. Sixteen bytes at
+// a time where the machine allows: the blocks begin where the reader
+// stored the line's blocks, and the last one ends within the buffer, as
+// line_end + 1 + 16 is far below its capacity.
+int find_at_sign(const LineBuffer& line, int from) {
+  const uint8_t* base = line.line_buf.data();
+#ifdef __SSE2__
+  static_assert(LineBuffer::max_line_length + 2 + 16 <= LineBuffer::capacity,
+                "a block read from the sentinel on must fit the line buffer");
+  const __m128i at = _mm_set1_epi8('@');
+  for (int i = from;; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, at)));
+    if (hits != 0) return i + __builtin_ctz(hits);
+  }
+#else
+  const void* hit = std::memchr(base + from, '@', static_cast<size_t>(line.line_end + 2 - from));
+  return static_cast<int>(static_cast<const uint8_t*>(hit) - base);
+#endif
+}
+
 bool is_letter(uint8_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -99,10 +124,7 @@ int Lexer::skip_to_control() {
     }
     // The sentinel after the line stops the search.
     line_[line_.line_end + 1] = '@';
-    const uint8_t* base = line_.line_buf.data();
-    const void* hit = std::memchr(base + line_.line_pos, '@',
-                                  static_cast<size_t>(line_.line_end + 2 - line_.line_pos));
-    line_.line_pos = static_cast<int>(static_cast<const uint8_t*>(hit) - base);
+    line_.line_pos = find_at_sign(line_, line_.line_pos);
     if (line_.line_pos > line_.line_end) continue;
     uint8_t c = at(line_.line_pos + 1);
     line_.line_pos += 2;
