@@ -1,6 +1,7 @@
 #include "formatter/formatter_lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "common/char_table.h"
@@ -9,17 +10,28 @@
 namespace lit {
 
 namespace {
-bool is_letter(uint8_t c) {
+constexpr bool is_letter(uint8_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool is_digit(uint8_t c) {
+constexpr bool is_digit(uint8_t c) {
   return c >= '0' && c <= '9';
 }
 bool is_hex_digit(uint8_t c) {
   return is_digit(c) || (c >= 'A' && c <= 'F');
 }
+// Identifiers are scanned through a table: one load a character instead of
+// the five compares of is_letter, is_digit and the underscore.
+constexpr std::array<bool, 256> make_identifier_chars() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    auto b = static_cast<uint8_t>(c);
+    t[static_cast<size_t>(c)] = is_letter(b) || is_digit(b) || b == '_';
+  }
+  return t;
+}
+constexpr std::array<bool, 256> identifier_chars = make_identifier_chars();
 bool is_identifier_char(uint8_t c) {
-  return is_letter(c) || is_digit(c) || c == '_';
+  return identifier_chars[c];
 }
 // After an at sign, these begin a new section.
 bool starts_section(uint8_t c) {
