@@ -6,16 +6,22 @@
 # which is kept beside the example's source.
 set -euo pipefail
 cd "$(dirname "$0")"
+top=$(pwd)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target emittor printor lithtml >/dev/null
 example="${1:-$(ls -d examples/*/ | head -n 1)}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# The example runs where it stands in the project, two levels below the
+# library it may include.
+work="$tmp/examples/$(basename "$example")"
+mkdir -p "$work"
 cp -r "$example"/. "$work"
+cp -r lib "$tmp/lib"
 args=()
 if [ -f "$work/args" ]; then mapfile -t args < "$work/args"; fi
 echo "== emittor ${args[*]}"
-(cd "$work" && "$OLDPWD/build/extractor/emittor" "${args[@]}") || true
+(cd "$work" && "$top/build/extractor/emittor" "${args[@]}") || true
 echo
 for f in "$work"/*.PAS "$work"/*.POO; do
   [ -e "$f" ] || continue
@@ -45,11 +51,12 @@ else
 fi
 # A fresh copy: the compiled program beside the source would be taken for
 # a master file named without its extension.
-fresh="$work/printor"
-mkdir "$fresh"
+fresh="$tmp/format/examples/$(basename "$example")"
+mkdir -p "$fresh"
 cp -r "$example"/. "$fresh"
+cp -r lib "$tmp/format/lib"
 echo "== printor ${pargs[*]}"
-(cd "$fresh" && "$OLDPWD/build/formatter/printor" "${pargs[@]}") || true
+(cd "$fresh" && "$top/build/formatter/printor" "${pargs[@]}") || true
 echo
 for f in "$fresh"/*.QEL; do
   [ -e "$f" ] || continue
@@ -63,7 +70,7 @@ for f in "$fresh"/*.QEL; do
   [ -e "$f" ] || continue
   name=$(basename "$f" .QEL)
   echo "== lithtml $name.QEL"
-  (cd "$fresh" && "$OLDPWD/build/lithtml/lithtml" "$name.QEL") || true
-  cp "$fresh/$name.html" "$example/$name.html"
-  echo "== $example/$name.html ($(wc -c < "$fresh/$name.html") bytes: open it in a browser)"
+  (cd "$fresh" && "$top/build/lithtml/lithtml" "$name.QEL") || true
+  cp "$fresh/$name.html" "${example%/}/$name.html"
+  echo "== ${example%/}/$name.html ($(wc -c < "$fresh/$name.html") bytes: open it in a browser)"
 done

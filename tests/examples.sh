@@ -82,6 +82,13 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The examples run where they stand in the project, two levels below the
+# library they may include (@i ..\..\lib\pool.chi).
+library=$(realpath -m "$examples/../lib")
+for tree in extract format; do
+  mkdir -p "$work/$tree/examples"
+  if [ -d "$library" ]; then cp -r "$library" "$work/$tree/lib"; fi
+done
 
 failures=0
 
@@ -140,7 +147,7 @@ format_example() {
     fail "printor not found at $printor"
     return
   fi
-  local dir="$work/$name.printor"
+  local dir="$work/format/examples/$name"
   mkdir -p "$dir"
   copy_sources "$src" "$dir"
   local args=()
@@ -209,7 +216,7 @@ format_example() {
 
 run_example() {
   local src="$examples/$name"
-  local dir="$work/$name"
+  local dir="$work/extract/examples/$name"
   if [ ! -f "$src/args" ]; then
     fail "no args file"
     return
