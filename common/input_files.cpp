@@ -86,6 +86,37 @@ size_t find_line_stop(const uint8_t* p, size_t n) {
     if (is_line_stop(p[i])) break;
   return i;
 }
+
+// The carriage return, line feed or both that end a raw line.
+void pass_line_end(ReadBuffer& file) {
+  int c = file.peek();
+  if (c == 13) {
+    file.skip(1);
+    if (file.peek() == 10) file.skip(1);
+  } else if (c == 10) {
+    file.skip(1);
+  }
+}
+
+// One line of raw bytes: it ends at a carriage return (with an optional line
+// feed after it), at a bare line feed, or before a byte 26; characters past
+// the 255th are dropped. Returns whether the line holds bytes that the
+// character table changes.
+bool read_raw_line(ReadBuffer& file, LineBuffer& line) {
+  bool needs_translation = false;
+  int len = 0;
+  for (;;) {
+    if (file.available() == 0 && !file.refill()) break;
+    const uint8_t* p = file.data();
+    size_t n = file.available();
+    size_t i = take_line_bytes(p, n, line, len, needs_translation);
+    file.skip(i);
+    if (i < n) break;  // a line end or byte 26 is in the buffer
+  }
+  pass_line_end(file);
+  line.line_end = len;
+  return needs_translation;
+}
 }  // namespace
 
 int obtain_slot_count(Memory& memory, int max_slots) {
@@ -137,35 +168,6 @@ bool InputFiles::file_exhausted(Slot& slot) {
   } catch (const IoFailure&) {
     // A failing end test counts as the end of the file.
     return true;
-  }
-}
-
-// One line of raw bytes: it ends at a carriage return (with an optional line
-// feed after it), at a bare line feed, or before a byte 26; characters past
-// the 255th are dropped.
-bool InputFiles::read_raw_line(ReadBuffer& file, LineBuffer& line) {
-  bool needs_translation = false;
-  int len = 0;
-  for (;;) {
-    if (file.available() == 0 && !file.refill()) break;
-    const uint8_t* p = file.data();
-    size_t n = file.available();
-    size_t i = take_line_bytes(p, n, line, len, needs_translation);
-    file.skip(i);
-    if (i < n) break;  // a line end or byte 26 is in the buffer
-  }
-  pass_line_end(file);
-  line.line_end = len;
-  return needs_translation;
-}
-
-void InputFiles::pass_line_end(ReadBuffer& file) {
-  int c = file.peek();
-  if (c == 13) {
-    file.skip(1);
-    if (file.peek() == 10) file.skip(1);
-  } else if (c == 10) {
-    file.skip(1);
   }
 }
 

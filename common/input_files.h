@@ -46,11 +46,7 @@ class InputFiles {
     int link = 0;  // 0 free, -1 outermost file of its stream, else the including slot
   };
   bool file_exhausted(Slot& slot);
-  // Returns whether the line holds bytes that the character table changes.
-  bool read_raw_line(ReadBuffer& file, LineBuffer& line);
   void pass_raw_line(ReadBuffer& file);
-  // The carriage return, line feed or both that end a raw line.
-  static void pass_line_end(ReadBuffer& file);
   void open_include(int& stream_top, const LineBuffer& raw);
 
   FileSystem& files_;
