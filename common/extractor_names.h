@@ -52,8 +52,12 @@ class ExtractorNames : public NameTable {
   void check_conflict(const uint8_t* key, int key_len, int hp);
   void remove_from_prefix_chain(NameRef p, int hp);
 
-  // Four times the largest number of entries, so probes stay short.
-  static constexpr uint32_t index_size = 1u << 15;
+  // Above the largest number of entries by more than three quarters, so
+  // probes stay short, and small enough to stay in the processor's nearest
+  // cache.
+  static constexpr int index_bits = 13;
+  static constexpr uint32_t index_size = 1u << index_bits;
+  static_assert(index_size > extractor_max_name_index + extractor_max_name_index * 3 / 4);
   static uint32_t index_hash(const uint8_t* text, int l);
 
   StringNumbering* strings_ = nullptr;

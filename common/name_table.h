@@ -14,6 +14,26 @@ namespace lit {
 
 using NameRef = uint16_t;
 
+// Whether a[0..l) equals b[0..l), as memcmp would tell, but eight bytes a
+// step without a call: names are short, and most lookups find their name.
+// Only bytes inside the two ranges are read.
+inline bool same_bytes(const uint8_t* a, const uint8_t* b, int l) {
+  auto word = [](const uint8_t* q) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    return w;
+  };
+  if (l >= 8) {
+    for (int i = 0; i + 8 < l; i += 8)
+      if (word(a + i) != word(b + i)) return false;
+    // The last eight bytes, overlapping the step before.
+    return word(a + l - 8) == word(b + l - 8);
+  }
+  for (int i = 0; i < l; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 class NameTable {
  public:
   static constexpr int ww = 16;
@@ -35,7 +55,7 @@ class NameTable {
   }
   uint8_t char_at(NameRef p, int i) const { return chars(p)[i]; }
   bool equals(NameRef p, const uint8_t* text, int l) const {
-    return length(p) == l && std::memcmp(chars(p), text, static_cast<size_t>(l)) == 0;
+    return length(p) == l && same_bytes(chars(p), text, l);
   }
   static int hash(const uint8_t* text, int l);
 
