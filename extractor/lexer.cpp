@@ -246,9 +246,14 @@ int Lexer::next_token() {
     }
     // Runs of blanks and tabs are passed over in one go; the blank after the
     // line ends such a run at the latest, where line_used_up takes over.
-    while ((at(line_.line_pos) == ' ' || at(line_.line_pos) == '\t') &&
-           line_.line_pos < line_.line_end && !hex_digits_follow)
-      ++line_.line_pos;
+    // The scans here count in locals: a position kept in the line itself
+    // would be stored and read again for every byte.
+    const uint8_t* buf = line_.line_buf.data();
+    if (!hex_digits_follow) {
+      int pos = line_.line_pos;
+      while (pos < line_.line_end && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
+      line_.line_pos = pos;
+    }
     int start = line_.line_pos;
     if (observed_build && observer_) observer_->token_started(start);
     uint8_t ch = at(line_.line_pos++);
@@ -260,8 +265,10 @@ int Lexer::next_token() {
       if ((ch == 'e' || ch == 'E') && start > 0 && is_digit(at(start - 1))) return 'E';
       lex_start = start;
       // The blank after the line stops the scan.
-      while (identifier_chars[at(line_.line_pos)]) ++line_.line_pos;
-      if (line_.line_pos - start >= 2) {
+      int end = line_.line_pos;
+      while (identifier_chars[buf[end]]) ++end;
+      line_.line_pos = end;
+      if (end - start >= 2) {
         lex_end = line_.line_pos;
         return x_identifier;
       }
