@@ -17,6 +17,13 @@ bool is_letter(int c) {
 }
 
 constexpr const char* symbol_chars = "!\"#$%&()*,/:;<=>?@[\\]^_`{|";
+// The characters of symbol_chars as a table, so a symbol is told by one look.
+constexpr std::array<bool, 128> make_symbol_table() {
+  std::array<bool, 128> t{};
+  for (const char* q = symbol_chars; *q != 0; ++q) t[static_cast<size_t>(*q)] = true;
+  return t;
+}
+constexpr std::array<bool, 128> is_symbol = make_symbol_table();
 }  // namespace
 
 PascalWriter::PascalWriter(Reporter& reporter, ExtractorNames& names, Expander& expander,
@@ -177,7 +184,7 @@ int PascalWriter::dispatch(int c) {
     default:
       break;
   }
-  if (c < 128 && std::strchr(symbol_chars, c) != nullptr) {
+  if (c > 0 && c < 128 && is_symbol[static_cast<size_t>(c)]) {
     folder_.emit_item(item_symbol, c);
     return -1;
   }
@@ -266,15 +273,14 @@ void PascalWriter::write_identifier() {
   NameRef p = static_cast<NameRef>(expander_.output_value);
   int l = names_.length(p);
   const uint8_t* name = names_.chars(p);
+  // Underscores are dropped and the first 30 characters kept. Every
+  // character is stored at the next place, which only a character other
+  // than "_" takes: no branch per character, no call for the usual name.
   int k = 0;
-  if (std::memchr(name, '_', static_cast<size_t>(l)) == nullptr) {
-    k = std::min(l, 30);
-    std::memcpy(contribution_.data() + 1, name, static_cast<size_t>(k));
-  } else {
-    for (int i = 0; i < l && k < 30; ++i) {
-      uint8_t ch = name[i];
-      if (ch != '_') contribution_[static_cast<size_t>(++k)] = ch;
-    }
+  for (int i = 0; i < l && k < 30; ++i) {
+    uint8_t ch = name[i];
+    contribution_[static_cast<size_t>(k + 1)] = ch;
+    k += ch != '_';
   }
   emit_text(item_word, k);
 }
