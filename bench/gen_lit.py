@@ -41,11 +41,11 @@ def paragraph(rng, lines, fragments=0.3):
 
 
 def commentary(size_mb, out):
-    """At most about 1900 sections whatever the size, below the formatter's 1999;
+    """At most about 1850 sections whatever the size, below the formatter's 1999;
     few enough fragments that its cross references stay far below 32000."""
     rng = random.Random(1)
     target = int(size_mb * 1024 * 1024)
-    lines = max(60, target // (1900 * 62))
+    lines = max(60, target // (1800 * 60))
     parts = ["\\input litmac\n" + paragraph(rng, 20)]
     size = len(parts[0])
     k = 0
