@@ -87,6 +87,58 @@ size_t find_line_stop(const uint8_t* p, size_t n) {
   return i;
 }
 
+// Passes over the whole lines of p[0..n) that read_raw_line would read
+// there, from the line start p[0] (neither "@" nor byte 26) up to the first
+// line that begins with "@" or byte 26, or that does not end in p[0..n)
+// for certain; returns where it stops (a line start) and adds the lines
+// passed to lines. A block of sixteen bytes where the machine allows,
+// looking one byte ahead for the line feed after a carriage return; a
+// block with a byte 26 or with a line that begins with "@" or byte 26 is
+// left to the line-by-line loop after it, which decides the same way.
+size_t pass_plain_lines(const uint8_t* p, size_t n, int& lines) {
+  size_t start = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
+                eof = _mm_set1_epi8(end_of_file_byte), at = _mm_set1_epi8('@'),
+                one = _mm_set1_epi8(1);
+  // The lines are counted in the vector and the block of the last line end
+  // remembered, without a branch on where lines end: line lengths vary too
+  // much for a branch to be foreseen.
+  __m128i counted = _mm_setzero_si128();
+  size_t last_block = 0;
+  unsigned last_ends = 0;
+  for (size_t i = 0; i + 17 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    // Byte j: a line ends with byte i + j, so the next one starts after it.
+    __m128i ends_v = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
+                                  _mm_andnot_si128(_mm_cmpeq_epi8(y, lf), _mm_cmpeq_epi8(x, cr)));
+    __m128i odd_v = _mm_or_si128(
+        _mm_cmpeq_epi8(x, eof),
+        _mm_and_si128(ends_v, _mm_or_si128(_mm_cmpeq_epi8(y, at), _mm_cmpeq_epi8(y, eof))));
+    if (_mm_movemask_epi8(odd_v) != 0) break;
+    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(ends_v, one), _mm_setzero_si128()));
+    unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(ends_v));
+    last_block = ends != 0 ? i : last_block;
+    last_ends = ends != 0 ? ends : last_ends;
+  }
+  lines += _mm_cvtsi128_si32(counted) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted));
+  if (last_ends != 0) start = last_block + static_cast<size_t>(32 - __builtin_clz(last_ends));
+#endif
+  for (;;) {
+    size_t j = start + find_line_stop(p + start, n - start);
+    if (j == n || p[j] == end_of_file_byte) return start;
+    size_t next = j + 1;
+    if (p[j] == 13) {
+      if (next == n) return start;  // a line feed may follow in the next buffer
+      if (p[next] == 10) ++next;
+    }
+    ++lines;
+    start = next;
+    if (start == n || p[start] == '@' || p[start] == end_of_file_byte) return start;
+  }
+}
+
 // The carriage return, line feed or both that end a raw line.
 void pass_line_end(ReadBuffer& file) {
   int c = file.peek();
@@ -193,6 +245,15 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
       continue;
     }
     if (s.file->peek() == '@') break;
+    // The whole lines in the buffer in one go; a line that runs past it is
+    // passed as read_raw_line would read it.
+    int lines = 0;
+    size_t q = pass_plain_lines(s.file->data(), s.file->available(), lines);
+    if (lines > 0) {
+      s.file->skip(q);
+      passed += lines;
+      continue;
+    }
     pass_raw_line(*s.file);
     ++passed;
   }

@@ -166,6 +166,27 @@ TEST_F(Lines, PassingLinesWithoutAtKeepsControlLinesAndCounts) {
     files.files["f"] = text;
     EXPECT_EQ(found_by_passing("f"), found_by_reading("f")) << text;
   }
+  // Many short lines, so that line ends of every kind, lines beginning
+  // with "@" and a byte 26 fall at every place of a block and of the read
+  // buffer, a carriage return and its line feed on either side of a border.
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    while (text.size() < 3 * ReadBuffer::buffer_size) {
+      if (next(8) == 0) text += '@';
+      size_t length = next(40);
+      for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + next(26));
+      const char* ends[] = {"\n", "\r", "\r\n"};
+      text += ends[next(3)];
+    }
+    if (round == 3) text[text.size() - 1000] = '\x1a';
+    files.files["f"] = text;
+    EXPECT_EQ(found_by_passing("f"), found_by_reading("f")) << "round " << round;
+  }
 }
 
 TEST_F(Lines, SlotsAreSizedToMemory) {
