@@ -181,6 +181,15 @@ TEST(OriginProperty, EveryExample) {
     if (!e.is_directory() || !std::filesystem::exists(e.path() / "args")) continue;
     MemoryFileSystem fs;
     load_example(fs, e.path());
+    // An example may include the project's library from two levels up.
+    const std::filesystem::path library = e.path() / ".." / ".." / "lib";
+    if (std::filesystem::exists(library))
+      for (const auto& l : std::filesystem::directory_iterator(library)) {
+        std::ifstream lib_in(l.path(), std::ios::binary);
+        std::stringstream text;
+        text << lib_in.rdbuf();
+        fs.files["..\\..\\lib\\" + l.path().filename().string()] = text.str();
+      }
     std::vector<std::string> args;
     std::istringstream in(fs.files["args"]);
     for (std::string a; std::getline(in, a);)
