@@ -80,7 +80,16 @@ void PascalLine::write_front(int n) {
 void PascalLine::write_file_line(int length) {
   if (pas_file_) {
     char out[pas_line_capacity + 2];
-    for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
+    // A line of printable ASCII, the usual one, is copied as it stands: the
+    // character table leaves each of its characters as it is. The test is
+    // one pass without a branch per character.
+    unsigned odd = 0;
+    for (int i = 0; i < length; ++i)
+      odd |= static_cast<uint8_t>(pas_line_[static_cast<size_t>(i)] - 32) > 126 - 32;
+    if (odd == 0)
+      std::memcpy(out, pas_line_.data(), static_cast<size_t>(length));
+    else
+      for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
     out[length] = '\r';
     out[length + 1] = '\n';
     pas_file_->write(out, static_cast<size_t>(length) + 2);
