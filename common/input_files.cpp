@@ -28,9 +28,11 @@ size_t take_line_bytes(const uint8_t* p, size_t n, LineBuffer& line, int& len,
   size_t room = static_cast<size_t>(LineBuffer::max_line_length - len);
   size_t i = 0;
 #ifdef __SSE2__
-  // The line stops are below 32, so a block of printable ASCII (the usual
-  // case) is told by one compare: moved by 96, the bytes 32 to 126 become
-  // -128 to -34 as signed bytes, every other byte is above -34.
+  // The blocks take the same bytes and set the same flag as the byte loop
+  // below, which finishes what is left. The line stops are below 32, so a
+  // block of printable ASCII (the usual case) is told by one compare: moved
+  // by 96, the bytes 32 to 126 become -128 to -34 as signed bytes, every
+  // other byte is above -34.
   const __m128i shift = _mm_set1_epi8(96), printable_top = _mm_set1_epi8(-34);
   const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
                 eof = _mm_set1_epi8(end_of_file_byte);

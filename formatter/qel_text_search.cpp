@@ -8,8 +8,9 @@ namespace lit {
 
 const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit) {
 #ifdef __SSE2__
-  // Sixteen bytes at a time while a whole block lies before the limit; the
-  // bytes after the first one found are never used.
+  // Sixteen bytes at a time while a whole block lies before the limit, with
+  // the first hit the byte loop below would find; the bytes after it are
+  // never used.
   const __m128i at = _mm_set1_epi8('@'), bar = _mm_set1_epi8('|');
   for (; limit - p >= 16; p += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
