@@ -46,6 +46,13 @@ TEST_F(PascalLineTest, AnItemLongerThanALineIsTruncated) {
                 fraction + "... ");
 }
 
+// Characters go to the file through the character table: a tab stands
+// for itself, any other byte outside printable ASCII becomes a blank.
+TEST_F(PascalLineTest, WritesCharactersThroughTheCharacterTable) {
+  EXPECT_EQ(write("`s`" + assign + "'a\tb\x01" + "c\x7f';`t`" + assign + "'a~ b';"),
+            lines({"s:='a\tb c ';t:='a~ b';"}));
+}
+
 TEST_F(PascalLineTest, WritesADotEveryHundredLines) {
   std::string program;
   for (int i = 0; i < 501; ++i) program += "x;" + code(x_force_line);
