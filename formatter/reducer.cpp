@@ -25,7 +25,10 @@ bool is_plain_join(const Production& row) {
 
 }  // namespace
 
-Reducer::Reducer(TokenStore& store, Reporter& reporter) : store_(store), reporter_(reporter) {}
+Reducer::Reducer(TokenStore& store, Reporter& reporter) : store_(store), reporter_(reporter) {
+  for (size_t c = 0; c < rows_for_.size(); ++c)
+    rows_for_[c] = productions_for(static_cast<ScrapCategory>(c));
+}
 
 void Reducer::set_trace(std::function<void(int)> trace) {
   trace_ = std::move(trace);
@@ -40,7 +43,7 @@ int Reducer::reduce_scraps() {
     check_room();
     if (parse_pos > window_end) break;
     const Production* found = nullptr;
-    for (const Production& row : productions_for(store_.scrap_cat(parse_pos))) {
+    for (const Production& row : rows_for_[store_.scrap_cat(parse_pos)]) {
       if (matches(row)) {
         found = &row;
         break;

@@ -1,7 +1,9 @@
 #pragma once
 // The grammar engine: reduces a sequence of scraps by the productions until
 // none applies, then joins what is left into one text.
+#include <array>
 #include <functional>
+#include <span>
 
 #include "common/reporting.h"
 #include "formatter/productions.h"
@@ -37,6 +39,9 @@ class Reducer {
   TokenStore& store_;
   Reporter& reporter_;
   std::function<void(int)> trace_;
+  // productions_for of every category, taken once: it gives the same rows
+  // at every call, and the reducer asks for them at every step.
+  std::array<std::span<const Production>, 256> rows_for_{};
 
   int parse_pos = 0;    // the scrap where productions are tried
   int window_end = 0;   // last scrap of the partly reduced sequence
