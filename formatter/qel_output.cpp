@@ -110,9 +110,24 @@ void QelOutput::put_section_number(int n) {
 }
 
 void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {
-  put_char('{');
   int l = names.length(p);
   const uint8_t* s = names.chars(p);
+  // A name without an underscore that fits on the line, braces included,
+  // is stored as one run: the characters the loop below would put, with no
+  // break among them. Positions past qel_len hold no text, so a name found
+  // to have an underscore leaves nothing behind.
+  if (qel_len + l + 2 <= line_length) {
+    uint8_t* out = qel_line_.data() + qel_len + 1;
+    out[0] = '{';
+    int i = 0;
+    for (; i < l && s[i] != '_'; ++i) out[1 + i] = s[i];
+    if (i == l) {
+      out[l + 1] = '}';
+      qel_len += l + 2;
+      return;
+    }
+  }
+  put_char('{');
   for (int i = 0; i < l; ++i) {
     if (s[i] == '_') put_char('\\');
     put_char(s[i]);

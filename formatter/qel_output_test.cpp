@@ -119,5 +119,34 @@ TEST_F(QelOutputTest, SectionNumbersCarryTheChangeMark) {
   EXPECT_EQ(written(), "12\\* 7 0\r\n");
 }
 
+// A name is put with its braces and a backslash before each underscore; it
+// breaks like any other text when it does not fit, also when it would just
+// have fitted without its underscore.
+TEST_F(QelOutputTest, IdentifiersInBracesBreakLikeText) {
+  struct Case {
+    std::string before, name, want;
+  } cases[] = {
+      {std::string(70, 'a') + " ", "abcdefg", std::string(70, 'a') + " {abcdefg}\r\n"},
+      {std::string(70, 'a') + " ", "abcdefgh", std::string(70, 'a') + "\r\n{abcdefgh}\r\n"},
+      {std::string(60, 'a') + " ", "a_b", std::string(60, 'a') + " {a\\_b}\r\n"},
+      // The backslash before the underscore is the last break point.
+      {std::string(70, 'a') + " ", "abcdef_", std::string(70, 'a') + " {abcdef%\r\n\\_}\r\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    WriteBuffer buffer(fs.create("t.QEL"), 8192);
+    out.set_file(&buffer);
+    out.qel_len = 0;
+    FormatterNames names(reporter);
+    NameRef p = names.lookup_name(wc_ordinary, reinterpret_cast<const uint8_t*>(c.name.data()),
+                                  static_cast<int>(c.name.size()));
+    put(c.before);
+    out.put_identifier(names, p);
+    out.end_output_line();
+    buffer.close();
+    EXPECT_EQ(fs.files["t.QEL"], c.want) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace lit
