@@ -26,8 +26,21 @@ bool is_plain_join(const Production& row) {
 }  // namespace
 
 Reducer::Reducer(TokenStore& store, Reporter& reporter) : store_(store), reporter_(reporter) {
-  for (size_t c = 0; c < rows_for_.size(); ++c)
-    rows_for_[c] = productions_for(static_cast<ScrapCategory>(c));
+  std::span<const Production> table = production_table();
+  candidates_.reserve(table.size());
+  for (const Production& row : table) {
+    Candidate k{&row, {}};
+    for (size_t s = 0; s < k.accepts.size(); ++s)
+      for (int c = 0; c < 64; ++c)
+        if (row.pattern[s].matches(static_cast<ScrapCategory>(c))) k.accepts[s] |= uint64_t{1} << c;
+    candidates_.push_back(k);
+  }
+  for (size_t c = 0; c < candidates_for_.size(); ++c) {
+    std::span<const Production> rows = productions_for(static_cast<ScrapCategory>(c));
+    if (rows.empty()) continue;
+    candidates_for_[c] = std::span<const Candidate>(candidates_)
+                             .subspan(static_cast<size_t>(rows.data() - table.data()), rows.size());
+  }
 }
 
 void Reducer::set_trace(std::function<void(int)> trace) {
@@ -43,9 +56,9 @@ int Reducer::reduce_scraps() {
     check_room();
     if (parse_pos > window_end) break;
     const Production* found = nullptr;
-    for (const Production& row : rows_for_[store_.scrap_cat(parse_pos)]) {
-      if (matches(row)) {
-        found = &row;
+    for (const Candidate& k : candidates_for_[store_.scrap_cat(parse_pos)]) {
+      if (matches(k)) {
+        found = k.row;
         break;
       }
     }
@@ -74,10 +87,14 @@ void Reducer::check_room() {
     reporter_.report_overflow("token/text");
 }
 
-bool Reducer::matches(const Production& row) const {
-  for (int s = 0; s < 3; ++s)
-    if (!row.pattern[static_cast<size_t>(s)].matches(store_.scrap_cat(parse_pos + 1 + s)))
-      return false;
+// The sets answer as the row's tests do; a category of 64 or more, which
+// no scrap has, would be put to the test itself.
+bool Reducer::matches(const Candidate& k) const {
+  for (size_t s = 0; s < k.accepts.size(); ++s) {
+    ScrapCategory c = store_.scrap_cat(parse_pos + 1 + static_cast<int>(s));
+    bool accepted = c < 64 ? ((k.accepts[s] >> c) & 1) != 0 : k.row->pattern[s].matches(c);
+    if (!accepted) return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "common/reporting.h"
 #include "formatter/productions.h"
@@ -14,6 +15,9 @@ namespace lit {
 class Reducer {
  public:
   Reducer(TokenStore& store, Reporter& reporter);
+  // The candidates' spans point into the reducer's own vector.
+  Reducer(const Reducer&) = delete;
+  Reducer& operator=(const Reducer&) = delete;
 
   // Reduces the scraps scrap_floor to scrap_top; returns the text of the
   // result. scrap_top and scrap_floor are left as they are.
@@ -23,9 +27,16 @@ class Reducer {
   void set_trace(std::function<void(int)> trace);
 
  private:
+  // A row as the reducer tries it: each of its three tests as the set of
+  // categories below 64 that it accepts, bit c for category c.
+  struct Candidate {
+    const Production* row;
+    std::array<uint64_t, 3> accepts;
+  };
+
   void fill_window();
   void check_room();
-  bool matches(const Production& row) const;
+  bool matches(const Candidate& k) const;
   void apply(const Production& row);
   // Scrap j takes category c and the tokens appended since the last seal;
   // the k-1 scraps after it leave the window; the parse position moves by d.
@@ -39,9 +50,10 @@ class Reducer {
   TokenStore& store_;
   Reporter& reporter_;
   std::function<void(int)> trace_;
-  // productions_for of every category, taken once: it gives the same rows
-  // at every call, and the reducer asks for them at every step.
-  std::array<std::span<const Production>, 256> rows_for_{};
+  // All rows in the table's order, and for every category its rows as
+  // productions_for gives them, taken once: the reducer asks at every step.
+  std::vector<Candidate> candidates_;
+  std::array<std::span<const Candidate>, 256> candidates_for_{};
 
   int parse_pos = 0;    // the scrap where productions are tried
   int window_end = 0;   // last scrap of the partly reduced sequence
