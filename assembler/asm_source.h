@@ -52,6 +52,8 @@ class AsmSource {
 
   // Called when the statement's first non-blank character has become current.
   void mark_statement_start() { statement_start_ = position_; }
+  // The position (from 1) of the statement's first non-blank character.
+  uint16_t statement_start() const { return statement_start_; }
   // From the statement's first character up to the next "/" or the end of
   // the text, at most 255 characters.
   std::string_view statement_text() const;

@@ -62,6 +62,7 @@ void InlineAssembler::assemble_block(bool with_comments, bool& result) {
     source_.skip_blanks();
     if (!source_.at_end_mark()) {
       source_.mark_statement_start();
+      statement_started();
       assemble_statement();
       if (errors_.statement_failed()) {
         // A statement shows one error: what is left of it after the error

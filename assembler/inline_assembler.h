@@ -8,6 +8,7 @@
 
 #include "assembler/asm_error_reporter.h"
 #include "assembler/asm_source.h"
+#include "assembler/assembly_observer.h"
 #include "assembler/families_8086.h"
 #include "assembler/families_8087.h"
 #include "assembler/label_table.h"
@@ -57,6 +58,23 @@ class InlineAssembler {
   Families8087 families_8087_;
   bool end_seen_ = false;
   bool new_block_flag_ = false;
+
+  // Only the observed build tells a watcher where each statement begins;
+  // EMITTOR's has no watcher, no code for it and the layout it always had.
+#ifdef LITPAS_OBSERVED
+ public:
+  void set_observer(AssemblyObserver* observer) {
+    observer_ = observer;
+  }
+
+ private:
+  void statement_started() {
+    if (observer_) observer_->statement_started(source_.statement_start() - 1, code_.length());
+  }
+  AssemblyObserver* observer_ = nullptr;
+#else
+  void statement_started() {}
+#endif
 };
 
 }  // namespace lit

@@ -46,6 +46,7 @@ void AssemblerBridge::copy_object_code() {
     if (ch == 13) {
       line_.write_whole_line();
     } else if (ch != 10) {
+      object_char_copied(i);
       if (line_.pas_len() >= object_line_limit) cut_object_line();
       line_.append(ch);
     }

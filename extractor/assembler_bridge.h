@@ -5,6 +5,7 @@
 #include "assembler/inline_assembler.h"
 #include "common/reporting.h"
 #include "extractor/constant_folding.h"
+#include "extractor/extraction_observer.h"
 #include "extractor/output_options.h"
 #include "extractor/pascal_line.h"
 
@@ -29,9 +30,27 @@ class AssemblerBridge final : public LineDiversion {
 
   void take_line(const uint8_t* chars, int length) override;
 
+  // The watcher of the run is told each character of object code as it is
+  // copied, and hands the assembler's statements on; only the observed
+  // build keeps it, so EMITTOR's bridge is what it was without one.
+  void set_observer([[maybe_unused]] ExtractionObserver* observer) {
+#ifdef LITPAS_OBSERVED
+    observer_ = observer;
+    assembler_.set_observer(observer ? observer->assembly_observer() : nullptr);
+#endif
+  }
+
  private:
   void copy_object_code();
   void cut_object_line();
+#ifdef LITPAS_OBSERVED
+  void object_char_copied(int index) {
+    if (observer_) observer_->object_char_copied(index);
+  }
+  ExtractionObserver* observer_ = nullptr;
+#else
+  void object_char_copied(int) {}
+#endif
 
   Reporter& reporter_;
   PascalLine& line_;

@@ -5,6 +5,8 @@
 // EMITTOR's build has none, so its code is what it was without them.
 #include <cstdint>
 
+#include "assembler/assembly_observer.h"
+
 namespace lit {
 
 #ifdef LITPAS_OBSERVED
@@ -61,6 +63,15 @@ class ExtractionObserver {
   virtual void held_write(bool begins) = 0;
   virtual void line_flushing() = 0;
   virtual void line_flushed(int written, int removed) = 0;
+  // The character at index of the assembler's object code is about to be
+  // appended to the output line (line ends are not appended, and so not
+  // told).
+  virtual void object_char_copied(int index) = 0;
+
+  // The watcher of the inline assembler's statements that goes with this
+  // one, so that the object code can be told statement by statement; the
+  // bridge to the assembler hands it on.
+  virtual AssemblyObserver* assembly_observer() = 0;
 };
 
 }  // namespace lit

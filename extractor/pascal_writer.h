@@ -27,6 +27,7 @@ class PascalWriter {
     observer_ = observer;
     line_.set_observer(observer);
     folder_.set_observer(observer);
+    bridge_.set_observer(observer);
   }
 
   void write_program();

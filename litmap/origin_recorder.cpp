@@ -1,6 +1,7 @@
 #include "litmap/origin_recorder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/change_merger.h"
 #include "common/extractor_names.h"
@@ -177,10 +178,20 @@ void OriginRecorder::sync() {
 
 void OriginRecorder::item_begins() {
   sync();
+  // What "@]" settles still goes to the assembler with the origin of the
+  // item it belongs to; the object code then takes its statements'.
+  if (last_byte_ == x_asm_end) {
+    if (in_block_) statements_.clear();
+    in_block_ = false;
+    return;
+  }
   attribution_ = last_read_;
-  // The object code of an assembler block stands for the block.
-  if (last_byte_ == x_asm_begin) block_origin_ = last_read_;
-  if (last_byte_ == x_asm_end) attribution_ = block_origin_;
+  // A second "@[" inside a block is ignored, and so is its place.
+  if (last_byte_ == x_asm_begin && !in_block_) {
+    in_block_ = true;
+    block_origin_ = last_read_;
+    inline_input_.clear();
+  }
 }
 
 void OriginRecorder::run_opened() {
@@ -202,6 +213,8 @@ void OriginRecorder::line_flushing() {
 }
 
 void OriginRecorder::line_flushed(int written, int removed) {
+  // A line of an assembler block went to the assembler's input whole.
+  if (written < 0) inline_input_.insert(inline_input_.end(), mirror_.begin(), mirror_.end());
   if (written >= 0) {
     size_t w = std::min(static_cast<size_t>(written), mirror_.size());
     pascal_lines.emplace_back(mirror_.begin(), mirror_.begin() + static_cast<long>(w));
@@ -209,6 +222,25 @@ void OriginRecorder::line_flushed(int written, int removed) {
   size_t r = std::min(static_cast<size_t>(std::max(0, removed)), mirror_.size());
   mirror_.erase(mirror_.begin(), mirror_.begin() + static_cast<long>(r));
   sync();
+}
+
+// A statement is placed where its first character came from; a position
+// the input never had (it cannot happen) falls back to the block.
+void OriginRecorder::statement_started(int input_pos, int object_pos) {
+  Origin o = block_origin_;
+  if (input_pos >= 0 && static_cast<size_t>(input_pos) < inline_input_.size() &&
+      inline_input_[static_cast<size_t>(input_pos)].place >= 0)
+    o = inline_input_[static_cast<size_t>(input_pos)];
+  statements_.emplace_back(object_pos, o);
+}
+
+// Each character of object code belongs to the statement that began last
+// at or before its position.
+void OriginRecorder::object_char_copied(int index) {
+  sync();
+  auto after = std::upper_bound(statements_.begin(), statements_.end(), index,
+                                [](int i, const std::pair<int, Origin>& s) { return i < s.first; });
+  attribution_ = after == statements_.begin() ? block_origin_ : std::prev(after)->second;
 }
 
 }  // namespace lit

@@ -38,7 +38,7 @@ struct MacroUse {
   Origin use;
 };
 
-class OriginRecorder final : public ExtractionObserver {
+class OriginRecorder final : public ExtractionObserver, public AssemblyObserver {
  public:
   OriginRecorder();
 
@@ -54,6 +54,9 @@ class OriginRecorder final : public ExtractionObserver {
   void held_write(bool begins) override;
   void line_flushing() override;
   void line_flushed(int written, int removed) override;
+  void object_char_copied(int index) override;
+  AssemblyObserver* assembly_observer() override { return this; }
+  void statement_started(int input_pos, int object_pos) override;
 
   // What the run recorded: one entry per line of the Pascal file, one
   // origin per character.
@@ -93,8 +96,16 @@ class OriginRecorder final : public ExtractionObserver {
   Origin attribution_;
   Origin held_origin_;
   Origin saved_attribution_;
-  Origin block_origin_;
   std::vector<Origin> mirror_;
+
+  // The assembler block being collected or copied: where its "@[" stands,
+  // the origin of every character handed to the assembler, and where each
+  // statement's object code begins, with the origin of the statement's
+  // first character.
+  bool in_block_ = false;
+  Origin block_origin_;
+  std::vector<Origin> inline_input_;
+  std::vector<std::pair<int, Origin>> statements_;
 };
 
 }  // namespace lit
