@@ -213,6 +213,174 @@ TEST(Litmap, IncludeInsideAChangeFile) {
   EXPECT_EQ(at("end."), "c.lit(5,1) [section 1]\n");
 }
 
+// An assembler block whose statements come from the master, a macro, an
+// include file and a change file, with a label, a ";", an error and a jump
+// to a label that is never defined (lines counted from 1).
+constexpr const char* assembler_source =
+    "@ Assembler in line.\r\n"                             // 1
+    "@d twice==INC AX/INC AX\r\n"                          // 2
+    "@p program a;\r\n"                                    // 3
+    "begin inline(@[\r\n"                                  // 4
+    "  MOV AX,1/ again: DEC AX; NOP/\r\n"                  // 5
+    "JNZ again/ twice/\r\n"                                // 6
+    "@i part.inc\r\n"                                      // 7
+    "BAD AX/ JMP nowhere\r\n"                              // 8
+    "@]); end.\r\n";                                       // 9
+constexpr const char* assembler_include = "\tINT 3/\r\n";  // 1
+constexpr const char* assembler_change =
+    "@x\r\n"                   // 1
+    "BAD AX/ JMP nowhere\r\n"  // 2
+    "@y\r\n"                   // 3
+    "BAD AX/\r\n"              // 4
+    "  JMP nowhere\r\n"        // 5
+    "@z\r\n";                  // 6
+
+// Where each statement was written, by its place in the inputs.
+const std::string mov_place = "a.lit(5,3) [section 1]\n";
+const std::string dec_place = "a.lit(5,13) [section 1]\n";  // the label "again:"
+const std::string nop_place = "a.lit(5,28) [section 1]\n";  // after the ";"
+const std::string jnz_place = "a.lit(6,1) [section 1]\n";
+const std::string first_inc_place = "a.lit(2,11) [section 1, macro twice used at a.lit(6,12)]\n";
+const std::string second_inc_place = "a.lit(2,18) [section 1, macro twice used at a.lit(6,12)]\n";
+const std::string int_place = "part.inc(1,2) [section 1]\n";
+const std::string bad_place = "a.chg(4,1) [section 1]\n";
+const std::string jmp_place = "a.chg(5,3) [section 1]\n";
+
+class InlineStatements : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs.files["a.lit"] = assembler_source;
+    fs.files["part.inc"] = assembler_include;
+    fs.files["a.chg"] = assembler_change;
+  }
+  // Extracts with the options and returns the Pascal file's lines.
+  std::vector<std::string> extract_with(const std::vector<std::string>& options) {
+    args = {"a.lit", "a.chg"};
+    args.insert(args.end(), options.begin(), options.end());
+    CapturedConsole console;
+    AmpleMemory memory;
+    Emittor e(console, fs, memory, Arguments(args));
+    EXPECT_EQ(e.run(), 0) << console.text();
+    std::vector<std::string> lines;
+    const std::string& pas = fs.files["a.PAS"];
+    for (size_t pos = 0; pos < pas.size();) {
+      size_t end = pas.find("\r\n", pos);
+      lines.push_back(pas.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return lines;
+  }
+  std::string at(int line, int column) {
+    std::vector<std::string> a = args;
+    a.push_back("--line=" + std::to_string(line) + "," + std::to_string(column));
+    Outcome r = run_litmap(fs, a);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out;
+  }
+  MemoryFileSystem fs;
+  std::vector<std::string> args;
+};
+
+// Without comments the statements stand side by side on one line; each
+// character maps to the statement whose object code it is.
+TEST_F(InlineStatements, EachCharacterOfTheObjectCode) {
+  std::vector<std::string> pas = extract_with({});
+  ASSERT_EQ(pas.size(), 3u);
+  ASSERT_EQ(pas[1],
+            "$B8/$01/$00/$48/$90/$75/$FC/$40/$40/$CC/{!Error: Unknown Instruction}$E9/$00/$00 ");
+  struct Piece {
+    int first, last;  // columns of Pascal line 2
+    const std::string& place;
+  };
+  const Piece pieces[] = {
+      {1, 12, mov_place},  {13, 16, dec_place},       {17, 20, nop_place},
+      {21, 28, jnz_place}, {29, 32, first_inc_place}, {33, 36, second_inc_place},
+      {37, 40, int_place}, {41, 69, bad_place},       {70, 81, jmp_place},
+  };
+  for (const Piece& p : pieces)
+    for (int c = p.first; c <= p.last; ++c) EXPECT_EQ(at(2, c), p.place) << "column " << c;
+  // Around the block the text keeps its own places.
+  EXPECT_EQ(at(1, 21), "a.lit(4,7) [section 1]\n");
+  EXPECT_EQ(at(3, 1), "a.lit(9,3) [section 1]\n");
+  Outcome all = run_litmap(fs, {"a.lit", "a.chg", "--all"});
+  EXPECT_EQ(all.out,
+            "1: a.lit(1) a.lit(3) a.lit(4)\n"
+            "2: a.lit(5) a.lit(6) a.lit(2) part.inc(1) a.chg(4) a.chg(5)\n"
+            "3: a.lit(9) a.lit(1)\n");
+}
+
+// With /c every statement has a line of its own, its comment note at the
+// end; the whole line maps to the statement, note and tab included.
+TEST_F(InlineStatements, CommentNotesAndErrorNotes) {
+  std::vector<std::string> pas = extract_with({"-c"});
+  const std::pair<std::string, const std::string&> lines[] = {
+      {"$B8/$01/$00/\t{MOV AX,1}", mov_place},
+      {"$48/\t{again:DEC AX;NOP}", dec_place},
+      {"$90/\t{NOP}", nop_place},
+      {"$75/$FC/\t{JNZ again}", jnz_place},
+      {"$40/\t{INC AX}", first_inc_place},
+      {"$40/\t{INC AX}", second_inc_place},
+      {"$CC/\t{INT 3}", int_place},
+      {"{!Error: Unknown Instruction}\t{BAD AX}", bad_place},
+      {"$E9/$00/$00 \t{JMP nowhere}", jmp_place},
+  };
+  ASSERT_EQ(pas.size(), 11u);
+  for (size_t k = 0; k < std::size(lines); ++k) {
+    int l = static_cast<int>(k) + 2;
+    ASSERT_EQ(pas[static_cast<size_t>(l - 1)], lines[k].first);
+    for (int c = 1; c <= static_cast<int>(lines[k].first.size()); ++c)
+      EXPECT_EQ(at(l, c), lines[k].second) << "line " << l << ", column " << c;
+  }
+  EXPECT_EQ(pas[10], ");end.{:1}");
+  // The compiler's message on an object-code line names the statement.
+  Outcome r = run_litmap(fs, {"a.lit", "a.chg", "-c"},
+                         "a.PAS(9,2) Error: Illegal expression\na.PAS(4) Warning: x\n");
+  EXPECT_EQ(r.out,
+            "a.chg(4,1) Error: Illegal expression [section 1]\n"
+            "a.lit(5) Warning: x [section 1]\n");
+}
+
+// A statement whose object code is longer than the line buffer is cut
+// after a value, and the assembler ends the line after it, as it grew past
+// 72 characters: both pieces keep the statement's place. NEW starts a block
+// and writes nothing; after END nothing is assembled.
+TEST(InlineStatementsCut, ALongStatementAndTheBlocks) {
+  MemoryFileSystem fs;
+  std::string values = "1";
+  for (int v = 2; v <= 40; ++v) values.append(",").append(std::to_string(v));
+  std::string lit = "@ Data.\r\n";                 // 1
+  lit += "@p program d; begin inline(@[NOP/\r\n";  // 2
+  lit += "  DB " + values + "/\r\n";               // 3
+  lit += "NEW/ x: JMP x/END/ INC AX\r\n";          // 4
+  lit += "@]) end.\r\n";                           // 5
+  fs.files["d.lit"] = lit;
+  extract(fs, "d.lit");
+  std::vector<std::string> pas;
+  const std::string& text = fs.files["d.PAS"];
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find("\r\n", pos);
+    pas.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  ASSERT_EQ(pas.size(), 4u);
+  // NOP and the values 1 to 35 ($01 to $23) fill 144 characters; the
+  // value that follows would not fit in the line buffer. NEW turned the
+  // separator after the last value of its block into a blank.
+  ASSERT_EQ(pas[1].size(), 144u);
+  EXPECT_EQ(pas[1].substr(0, 12), "$90/$01/$02/");
+  EXPECT_EQ(pas[1].substr(136), "$22/$23/");
+  ASSERT_EQ(pas[2], "$24/$25/$26/$27/$28 ");
+  ASSERT_EQ(pas[3], "$EB/$FE )end.{:1}");
+  auto at = [&](int l, int c) {
+    return run_litmap(fs, {"d.lit", "--line", std::to_string(l) + "," + std::to_string(c)}).out;
+  };
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(at(2, c), "d.lit(2,30) [section 1]\n");
+  for (int c = 5; c <= 144; ++c) EXPECT_EQ(at(2, c), "d.lit(3,3) [section 1]\n") << c;
+  for (int c = 1; c <= 20; ++c) EXPECT_EQ(at(3, c), "d.lit(3,3) [section 1]\n") << c;
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(at(4, c), "d.lit(4,6) [section 1]\n") << c;
+  EXPECT_EQ(at(4, 9), "d.lit(5,3) [section 1]\n");
+}
+
 TEST(Litmap, NothingIsWritten) {
   MemoryFileSystem fs;
   fs.files["t.lit"] = source;
