@@ -75,9 +75,37 @@ std::string check_origins(MemoryFileSystem& fs, const std::vector<std::string>& 
     const std::string& l = lines[static_cast<size_t>(p.line - 1)];
     return p.column >= 1 && static_cast<size_t>(p.column) <= l.size() ? l.substr(p.column - 1) : "";
   };
+  // The first word of a text, underscores left out as the output leaves
+  // them out.
+  auto first_word = [](const std::string& text) {
+    std::string w;
+    for (size_t k = 0; k < text.size() && (word_char(text[k]) || text[k] == '_'); ++k)
+      if (text[k] != '_') w.push_back(text[k]);
+    return w;
+  };
   std::string failures;
   for (size_t l = 0; l < pas.size(); ++l) {
     const std::string& line = pas[l];
+    // A line of object code that ends with its statement's comment note
+    // (/c) holds that statement alone: every character of it, bytes, tab
+    // and note, maps to where the statement's first word is written.
+    size_t note = line.find("\t{");
+    if (note != std::string::npos && line.back() == '}') {
+      std::string word = first_word(line.substr(note + 2));
+      for (size_t i = 0; i < line.size(); ++i) {
+        Origin o;
+        SourcePlace p;
+        std::string where = pas_name + "(" + std::to_string(l + 1) + "," + std::to_string(i + 1) +
+                            ") in " + line.substr(note + 1);
+        if (!places.origin_at(static_cast<int32_t>(l + 1), static_cast<int32_t>(i + 1), o) ||
+            !places.place(o, p))
+          failures += where + ": no place\n";
+        else if (first_word(source_at(p)) != word)
+          failures += where + " at \"" + source_at(p) + "\"\n";
+      }
+      if (words_checked) ++*words_checked;
+      continue;
+    }
     for (size_t i = 0; i < line.size();) {
       char c = line[i];
       Origin o;
@@ -126,8 +154,8 @@ std::string check_origins(MemoryFileSystem& fs, const std::vector<std::string>& 
         continue;
       }
       bool starts_word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-      // The bytes of inline machine code ($B8) stand for their assembler
-      // block, which the check of marks does not cover.
+      // The bytes of inline machine code ($B8) stand for their statement,
+      // which the check of comment notes covers.
       if (!starts_word || (i > 0 && (word_char(line[i - 1]) || line[i - 1] == '$'))) {
         ++i;
         continue;
@@ -202,7 +230,8 @@ TEST(OriginProperty, EveryExample) {
 
 // A generated program: identifiers with underscores, simple, parametric
 // and numeric macros (also used inside other macros and in arguments),
-// named sections used in several places, an include file and a change
+// named sections used in several places, assembler blocks whose statements
+// come from the section or from a macro, an include file and a change
 // file, split over lines at random.
 std::string generated_program(std::mt19937& rng, MemoryFileSystem& fs, int sections) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -222,6 +251,7 @@ std::string generated_program(std::mt19937& rng, MemoryFileSystem& fs, int secti
     lit += "@d par_" + std::to_string(s) + "(#)==call_" + std::to_string(s) + "(#," + sep() +
            ident(s + 2) + ")\r\n";
     lit += "@d num_" + std::to_string(s) + "=" + std::to_string(s) + "\r\n";
+    lit += "@d asm_" + std::to_string(s) + "==INC AX/" + sep() + "NOP\r\n";
     lit += "@<Part " + std::to_string(s) + "@>=\r\n";
     int statements = 1 + pick(4);
     for (int k = 0; k < statements; ++k) {
@@ -236,6 +266,23 @@ std::string generated_program(std::mt19937& rng, MemoryFileSystem& fs, int secti
           lit +=
               ident(pick(40)) + ":=" + ident(pick(40)) + "*num_" + std::to_string(s) + ";" + sep();
           break;
+        case 4:
+          if (pick(2)) {
+            lit += "inline(@[" + sep();
+            for (int n = 1 + pick(4); n > 0; --n) {
+              const std::string statements[] = {
+                  "NOP",
+                  "MOV AX,num_" + std::to_string(s),
+                  "at_" + std::to_string(s) + "_" + std::to_string(k) + "_" + std::to_string(n) +
+                      ": DEC CX",
+                  "asm_" + std::to_string(s),
+              };
+              lit += statements[pick(4)] + (n > 1 ? "/" : "") + sep();
+            }
+            lit += "@]);" + sep();
+            break;
+          }
+          [[fallthrough]];
         case 3:
           if (s > 1) {
             lit += "@<Part " + std::to_string(1 + pick(s - 1)) + "@>;" + sep();
@@ -263,7 +310,7 @@ TEST(OriginProperty, GeneratedPrograms) {
     MemoryFileSystem fs;
     fs.files["gen.lit"] = generated_program(rng, fs, 3 + round);
     int words = 0;
-    std::string failures = check_origins(fs, {"gen.lit", "gen.CHG"}, &words);
+    std::string failures = check_origins(fs, {"gen.lit", "gen.CHG", "/c"}, &words);
     EXPECT_GE(words, 10);
     EXPECT_EQ(failures, "") << "round " << round << "\n" << fs.files["gen.lit"];
     if (!failures.empty()) break;

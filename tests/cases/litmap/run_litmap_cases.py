@@ -14,6 +14,12 @@ litmap rewrote (those with a "[section" note) must equal `expected`; every
 other line must pass unchanged. A case with `expected_output` compiles
 cleanly instead (`expected` may then be left out), and its program must
 print exactly that.
+
+A case with `queries` needs no compiler: it asks litmap itself. Each line
+of `queries` is one call, its options put after the EMITTOR arguments
+(`--line 9,2`, `--all`); a case with `input` first runs litmap as a filter
+on that text. What the calls print, one after the other, must equal
+`expected` byte for byte.
 """
 import os
 import shutil
@@ -46,6 +52,8 @@ def run_case(emittor, litmap, case_dir, work):
     ext = subprocess.run([emittor] + args, cwd=dest, capture_output=True, text=True)
     if ext.returncode != 0:
         return "emittor failed:\n" + ext.stdout
+    if os.path.exists(os.path.join(dest, "queries")):
+        return run_queries(litmap, args, dest)
     stem = args[0].split("/")[0].split("-")[0]
     pas = os.path.splitext(stem)[0] + ".PAS"
     comp = subprocess.run(["fpc", "-Mtp", pas], cwd=dest, capture_output=True)
@@ -79,6 +87,29 @@ def run_case(emittor, litmap, case_dir, work):
         return None
     if comp.returncode == 0:
         return "the program compiled: the case breaks nothing"
+    return None
+
+
+def run_queries(litmap, args, dest):
+    with open(os.path.join(dest, "expected"), "rb") as f:
+        expected = f.read()
+    calls = []
+    if os.path.exists(os.path.join(dest, "input")):
+        with open(os.path.join(dest, "input"), "rb") as f:
+            calls.append(([], f.read()))
+    with open(os.path.join(dest, "queries")) as f:
+        calls += [(q.split(), b"") for q in f.read().splitlines() if q]
+    printed = b""
+    for options, stdin in calls:
+        mapped = subprocess.run([litmap] + args + options, cwd=dest, input=stdin,
+                                capture_output=True)
+        if mapped.returncode != 0:
+            return ("litmap " + " ".join(options) + " failed: " +
+                    mapped.stderr.decode(errors="replace"))
+        printed += mapped.stdout
+    if printed != expected:
+        return ("expected:\n" + expected.decode(errors="replace") + "got:\n" +
+                printed.decode(errors="replace"))
     return None
 
 
