@@ -14,7 +14,8 @@ namespace lit {
 namespace {
 
 constexpr int printor_max_slots = 5;
-constexpr size_t qel_buffer_size = 8192;
+// A tuning value: fewer system calls for a large document.
+constexpr size_t qel_buffer_size = 65536;
 
 // Where a diagnostic stands: the input line, in the master or in the
 // change file.
