@@ -47,9 +47,16 @@ def peak_kb(cmd, cwd):
     return int(proc.stderr.decode().strip().splitlines()[-1])
 
 
-def measure(cmd, cwd, runs, out_name=None):
+def measure(cmd, cwd, runs, out_name=None, outputs=()):
+    """The median time of the runs. cat's copy is emptied before its timer
+    starts; so are the programs' own output files (outputs), which would
+    otherwise be emptied inside the timed run."""
     times = []
     for _ in range(runs):
+        for name in outputs:
+            path = os.path.join(cwd, name)
+            if os.path.exists(path):
+                os.remove(path)
         with open(os.path.join(cwd, out_name) if out_name else os.devnull, "wb") as out:
             t, _ = timed(cmd, cwd, out)
         times.append(t)
@@ -102,7 +109,8 @@ def main():
                     print("%s did not end normally on %s:\n%s" % (program, name, tail))
                     missed.append("%s on %s (no normal end)" % (program, name))
                     continue
-                p_time, p_peak = measure(cmd, work, runs)
+                outputs = [base + ext for ext in (".PAS", ".QEL", ".lit.POO")]
+                p_time, p_peak = measure(cmd, work, runs, outputs=outputs)
                 ratio = p_time / c_time if c_time > 0 else float("inf")
                 verdict = "" if target is None else ("%.0fx %s" % (target, "met" if ratio <= target else "MISSED"))
                 if target is not None and ratio > target:
