@@ -103,29 +103,27 @@ size_t pass_plain_lines(const uint8_t* p, size_t n, int& lines) {
   const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
                 eof = _mm_set1_epi8(end_of_file_byte), at = _mm_set1_epi8('@'),
                 one = _mm_set1_epi8(1);
-  // The lines are counted in the vector and the block of the last line end
-  // remembered, without a branch on where lines end: line lengths vary too
-  // much for a branch to be foreseen.
+  // The lines are counted in the vector, without a branch on where lines
+  // end: line lengths vary too much for a branch to be foreseen.
   __m128i counted = _mm_setzero_si128();
-  size_t last_block = 0;
-  unsigned last_ends = 0;
-  for (size_t i = 0; i + 17 <= n; i += 16) {
+  size_t i = 0;
+  for (; i + 17 <= n; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
     // Byte j: a line ends with byte i + j, so the next one starts after it.
-    __m128i ends_v = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
-                                  _mm_andnot_si128(_mm_cmpeq_epi8(y, lf), _mm_cmpeq_epi8(x, cr)));
-    __m128i odd_v = _mm_or_si128(
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
+                                _mm_andnot_si128(_mm_cmpeq_epi8(y, lf), _mm_cmpeq_epi8(x, cr)));
+    __m128i odd = _mm_or_si128(
         _mm_cmpeq_epi8(x, eof),
-        _mm_and_si128(ends_v, _mm_or_si128(_mm_cmpeq_epi8(y, at), _mm_cmpeq_epi8(y, eof))));
-    if (_mm_movemask_epi8(odd_v) != 0) break;
-    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(ends_v, one), _mm_setzero_si128()));
-    unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(ends_v));
-    last_block = ends != 0 ? i : last_block;
-    last_ends = ends != 0 ? ends : last_ends;
+        _mm_and_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(y, at), _mm_cmpeq_epi8(y, eof))));
+    if (_mm_movemask_epi8(odd) != 0) break;
+    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(ends, one), _mm_setzero_si128()));
   }
   lines += _mm_cvtsi128_si32(counted) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted));
-  if (last_ends != 0) start = last_block + static_cast<size_t>(32 - __builtin_clz(last_ends));
+  // The line start reached: after the last line end before block i, found
+  // by the same rule (p[i] lies in the buffer, as i + 1 <= n).
+  start = i;
+  while (start > 0 && p[start - 1] != 10 && !(p[start - 1] == 13 && p[start] != 10)) --start;
 #endif
   for (;;) {
     size_t j = start + find_line_stop(p + start, n - start);
