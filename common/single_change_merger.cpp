@@ -60,6 +60,10 @@ void SingleChangeMerger::start_pass() {
 void SingleChangeMerger::prime_change() {
   pending_.length = 0;
   for (;;) {
+    // The change file is read while it is primed. A line that does not
+    // begin with "@" is no control line: such lines are only counted,
+    // which is all that reading them would do here.
+    line_number += inputs_.pass_lines_without_at(change_top);
     if (!read_current()) return;
     char c = control_letter(line_);
     if (c == 'y' || c == 'z') {
