@@ -18,25 +18,11 @@ void ExtractorNames::reset() {
   index_.assign(index_size, 0);
 }
 
-// Eight bytes at a time: a multiply per byte made the hash the longest step
-// of a lookup. The slot order it gives does not matter, since a text has
-// exactly one entry.
+// The slot order the hash gives does not matter, since a text has exactly
+// one entry.
 uint32_t ExtractorNames::index_hash(const uint8_t* text, int l) {
-  constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
-  uint64_t h = static_cast<uint64_t>(l) * mix;
-  int i = 0;
-  for (; i + 8 <= l; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    h = (h ^ w) * mix;
-  }
-  if (i < l) {
-    uint64_t w = 0;
-    for (int shift = 0; i < l; ++i, shift += 8) w |= static_cast<uint64_t>(text[i]) << shift;
-    h = (h ^ w) * mix;
-  }
-  // The top bits are the best mixed.
-  return static_cast<uint32_t>(h >> (64 - index_bits));
+  return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l)) >>
+                               (64 - index_bits));
 }
 
 void ExtractorNames::remove_from_prefix_chain(NameRef p, int hp) {

@@ -58,6 +58,25 @@ class NameTable {
     return length(p) == l && same_bytes(chars(p), text, l);
   }
   static int hash(const uint8_t* text, int l);
+  // A well-mixed 64-bit hash of a text for the programs' lookup indexes,
+  // eight bytes a step (a multiply per byte made the hash the longest step
+  // of a lookup); its top bits are the best mixed.
+  static uint64_t index_hash64(const uint8_t* text, int l, uint64_t seed) {
+    constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
+    uint64_t h = seed * mix;
+    int i = 0;
+    for (; i + 8 <= l; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, text + i, 8);
+      h = (h ^ w) * mix;
+    }
+    if (i < l) {
+      uint64_t w = 0;
+      for (int shift = 0; i < l; ++i, shift += 8) w |= static_cast<uint64_t>(text[i]) << shift;
+      h = (h ^ w) * mix;
+    }
+    return h;
+  }
 
   // Writes the entry's characters, or "IMPOSSIBLE" for an index not yet in use.
   void print_name(Console& console, int p) const;
