@@ -38,6 +38,15 @@ class FormatterLexer {
   // the given category if it is new.
   NameRef lookup_scanned(uint16_t category);
 
+  // Whether the character at the scan position, within the line, is a digit
+  // of the constant after an octal mark (0 to 7) or a hexadecimal mark (0 to
+  // 9 and A to F), which the callers take one by one.
+  bool at_constant_digit(bool hex) const {
+    if (line_.line_pos > line_.line_end) return false;
+    uint8_t c = line_[line_.line_pos];
+    return hex ? (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') : c >= '0' && c <= '7';
+  }
+
   // The next merged line; false when the input has ended.
   bool get_line();
   bool input_ended() const { return merger_.input_ended; }

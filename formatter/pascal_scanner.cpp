@@ -237,13 +237,9 @@ void PascalScanner::append_qel_string() {
 
 void PascalScanner::append_digits(const char* macro, bool hex) {
   append_text(macro);
-  for (;;) {
-    uint8_t c = line_[line_.line_pos];
-    bool digit = hex ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : (c >= '0' && c <= '7');
-    if (!digit || line_.line_pos > line_.line_end) break;
+  while (lexer_.at_constant_digit(hex)) {
     if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
-    store_.append_token(c);
-    ++line_.line_pos;
+    store_.append_token(line_[line_.line_pos++]);
   }
   store_.append_token('}');
   store_.make_scrap(cat_plain);

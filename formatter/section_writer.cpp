@@ -64,13 +64,7 @@ void SectionWriter::write_section() {
 
 void SectionWriter::copy_digits(const char* macro, bool hex) {
   p_.out.put_text(macro);
-  for (;;) {
-    uint8_t c = p_.line[p_.line.line_pos];
-    bool digit = hex ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : (c >= '0' && c <= '7');
-    if (!digit || p_.line.line_pos > p_.line.line_end) break;
-    p_.out.put_char(c);
-    ++p_.line.line_pos;
-  }
+  while (p_.lexer.at_constant_digit(hex)) p_.out.put_char(p_.line[p_.line.line_pos++]);
   p_.out.put_char('}');
 }
 
