@@ -32,6 +32,11 @@ void SectionWriter::append_and_make(TokenValue v, ScrapCategory c) {
 
 void SectionWriter::write_section() {
   ++p_.state.current_section;
+  // The second pass counts the sections again; after an error it may see
+  // more than the first did (Pascal text in commentary that runs into a
+  // definition), and the tables of changed sections hold no more.
+  if (p_.state.current_section == max_sections + 1)
+    p_.reporter.report_overflow("section number");
   p_.out.put_char('\\');
   if (p_.line[p_.line.line_pos - 1] == '*') {
     p_.out.put_char('N');
