@@ -38,7 +38,7 @@ void SectionWriter::write_section() {
   if (p_.state.current_section == max_sections + 1)
     p_.reporter.report_overflow("section number");
   p_.out.put_char('\\');
-  if (p_.line[p_.line.line_pos - 1] == '*') {
+  if (p_.line.line_pos > 0 && p_.line[p_.line.line_pos - 1] == '*') {
     p_.out.put_char('N');
     Console& console = p_.reporter.console();
     console.put('*');
