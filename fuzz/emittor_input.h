@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "extractor/emittor.h"
+#include "fuzz/fuzz_input_parts.h"
 
 namespace lit {
 
 inline int run_emittor_on_fuzz_input(const uint8_t* data, size_t size, size_t max_output,
                                      std::string* console_text = nullptr) {
   if (size == 0) return 0;
-  uint8_t flags = data[0];
-  std::string parts[3];
-  size_t part = 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (data[i] == 0xFE && part < 2) {
-      ++part;
-      continue;
-    }
-    parts[part].push_back(static_cast<char>(data[i]));
-  }
+  FuzzInputParts input = split_fuzz_input(data, size);
+  uint8_t flags = input.flags;
+  const auto& parts = input.files;
   MemoryFileSystem files;
   // Macros may expand exponentially; such a run ends when its output no
   // longer fits, as it would on a full disk.

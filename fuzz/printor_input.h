@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formatter/printor.h"
+#include "fuzz/fuzz_input_parts.h"
 
 namespace lit {
 
@@ -26,16 +27,9 @@ inline PrintorFuzzRun run_printor_on_fuzz_input(const uint8_t* data, size_t size
                                                 size_t max_output) {
   PrintorFuzzRun result;
   if (size == 0) return result;
-  uint8_t flags = data[0];
-  std::string parts[3];
-  size_t part = 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (data[i] == 0xFE && part < 2) {
-      ++part;
-      continue;
-    }
-    parts[part].push_back(static_cast<char>(data[i]));
-  }
+  FuzzInputParts input = split_fuzz_input(data, size);
+  uint8_t flags = input.flags;
+  const auto& parts = input.files;
   MemoryFileSystem files;
   // A run whose document grows past the limit ends as on a full disk.
   files.max_file_size = max_output;

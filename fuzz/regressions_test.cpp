@@ -67,7 +67,9 @@ TEST(FuzzRegressions, EveryFoundFormatterInputEnds) {
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3 || run.exit_code == 101)
         << path << " ended with " << run.exit_code << ":\n"
         << run.console;
-    if (run.exit_code != 101) EXPECT_TRUE(ends_with_outcome(run.console)) << path << run.console;
+    if (run.exit_code != 101) {
+      EXPECT_TRUE(ends_with_outcome(run.console)) << path << run.console;
+    }
   }
 }
 
