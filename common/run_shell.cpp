@@ -7,11 +7,15 @@
 
 namespace lit {
 
-int run_program(Console& console, const std::function<void()>& main_routine,
-                const std::function<void()>& exit_routine) {
-  int exit_code = 0;
+int run_program(Console& console, const Reporter& reporter,
+                const std::function<void()>& main_routine,
+                const std::function<void(bool ended_normally)>& exit_routine) {
+  int exit_code = exit_normal;
+  bool ended_normally = false;
   try {
     main_routine();
+    ended_normally = true;
+    if (reporter.run_status() == RunStatus::error) exit_code = exit_errors;
   } catch (const RunStop& stop) {
     exit_code = stop.exit_code;
   } catch (const IoFailure& failure) {
@@ -28,7 +32,7 @@ int run_program(Console& console, const std::function<void()>& main_routine,
     return exit_code;
   }
   try {
-    exit_routine();
+    exit_routine(ended_normally);
   } catch (const IoFailure& failure) {
     console.write("Internal error #" + std::to_string(failure.code));
     console.line_break();

@@ -13,12 +13,15 @@
 
 namespace lit {
 
-// Runs the main routine; a stop ends it with the stop's exit code. Then the
-// exit routine runs, once. An unexpected failure is reported as
-// "Internal error #" and its code, which is also the exit code; the exit
+// Runs the main routine; a stop ends it with the stop's exit code, and a
+// normal end with 0, or with 1 when the run status is error. Then the exit
+// routine runs, once, told whether the run ended normally (only then do the
+// output files take their final names). An unexpected failure is reported
+// as "Internal error #" and its code, which is also the exit code; the exit
 // routine is not run then.
-int run_program(Console& console, const std::function<void()>& main_routine,
-                const std::function<void()>& exit_routine);
+int run_program(Console& console, const Reporter& reporter,
+                const std::function<void()>& main_routine,
+                const std::function<void(bool ended_normally)>& exit_routine);
 
 // The input-file slots that can be had, at most max_slots; a fatal stop
 // when fewer than two can.

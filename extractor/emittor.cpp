@@ -44,7 +44,8 @@ Emittor::~Emittor() = default;
 
 int Emittor::run() {
   return run_program(
-      console_, [this] { main_routine(); }, [this] { exit_routine(); });
+      console_, reporter_, [this] { main_routine(); },
+      [this](bool ended_normally) { exit_routine(ended_normally); });
 }
 
 void Emittor::main_routine() {
@@ -210,13 +211,25 @@ void Emittor::phase_two() {
 
 // Both output files are written out before the outcome message: a run that
 // cannot complete them (a full disk) ends as an internal error and never
-// shows an outcome first.
-void Emittor::exit_routine() {
-  if (!pool_.complete(console_) && pool_created_) {
+// shows an outcome first. They take their final names only after a normal
+// end and only when both are whole; after a stop they are dropped, and the
+// files of an earlier run stay as they were.
+void Emittor::exit_routine(bool ended_normally) {
+  if (ended_normally) {
+    bool pool_used = pool_.complete(console_);
+    if (pas_file_) pas_file_->close();
+    if (pas_file_) pas_file_->commit();
+    if (pool_used) {
+      pool_.commit();
+    } else if (pool_created_) {
+      // No string needed a number: no pool file, not even an earlier one.
+      pool_.set_pool_file(nullptr);
+      files_.remove(pool_name_);
+    }
+  } else {
     pool_.set_pool_file(nullptr);
-    files_.remove(pool_name_);
+    pas_file_.reset();
   }
-  if (pas_file_) pas_file_->close();
   console_.line_break();
   console_.write(outcome_message(reporter_.run_status()));
   if (inputs_) inputs_->free_all_slots();

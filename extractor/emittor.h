@@ -50,7 +50,7 @@ class Emittor {
   void prime_change_files();
   void phase_one();
   void phase_two();
-  void exit_routine();
+  void exit_routine(bool ended_normally);
 
   Console& console_;
   FileSystem& files_;

@@ -39,22 +39,29 @@ TEST(EmittorStartUp, MemoryMessages) {
   struct Case {
     size_t budget;
     std::string console;
-    bool pascal_file;
   } cases[] = {
-      {2 * slot_bytes - 1, "\nNo memory for the litfile and a changefile." + fatal, false},
-      {6 * slot_bytes + 8191, "\nNo buffer for the pascal file." + fatal, false},
-      {6 * slot_bytes + 8192 + 15999, "\n! no memory for byte_mem" + fatal, true},
-      {6 * slot_bytes + 8192 + 16000 + 15999, "\n! no memory for tok_mem" + fatal, true},
+      {2 * slot_bytes - 1, "\nNo memory for the litfile and a changefile." + fatal},
+      {6 * slot_bytes + 8191, "\nNo buffer for the pascal file." + fatal},
+      {6 * slot_bytes + 8192 + 15999, "\n! no memory for byte_mem" + fatal},
+      {6 * slot_bytes + 8192 + 16000 + 15999, "\n! no memory for tok_mem" + fatal},
   };
+  // A stop at the start leaves no output file, and the files of an
+  // earlier run as they were.
   for (const auto& c : cases) {
-    MemoryFileSystem files;
-    files.files["p.lit"] = "@ x\n@p y\n";
-    LimitedMemory memory(c.budget);
-    RunResult r = run(files, memory, {"p.lit", "p.lit"});
-    EXPECT_EQ(r.console, c.console) << c.budget;
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(files.files.count("p.PAS"), c.pascal_file ? 1u : 0u) << c.budget;
-    EXPECT_EQ(files.files.count("p.lit.POO"), 0u);  // created, then removed
+    for (bool earlier : {false, true}) {
+      MemoryFileSystem files;
+      files.files["p.lit"] = "@ x\n@p y\n";
+      if (earlier) files.files["p.PAS"] = "old\r\n";
+      LimitedMemory memory(c.budget);
+      RunResult r = run(files, memory, {"p.lit", "p.lit"});
+      EXPECT_EQ(r.console, c.console) << c.budget;
+      EXPECT_EQ(r.exit_code, 3);
+      EXPECT_EQ(files.files.count("p.PAS"), earlier ? 1u : 0u) << c.budget;
+      if (earlier) {
+        EXPECT_EQ(files.files["p.PAS"], "old\r\n");
+      }
+      EXPECT_EQ(files.files.count("p.lit.POO"), 0u);
+    }
   }
 }
 
@@ -113,7 +120,8 @@ TEST(EmittorOutput, OutputThatDoesNotFitIsAnInternalError) {
 }
 
 // Output files are written out before the outcome message: a disk that
-// fills during the last writes gives an internal error and no outcome.
+// fills during the last writes gives an internal error and no outcome, and
+// the files of an earlier run stay as they were.
 TEST(EmittorOutput, AFullDiskAtTheEndIsNeverShownAsSuccess) {
   struct Case {
     const char* what;
@@ -131,12 +139,17 @@ TEST(EmittorOutput, AFullDiskAtTheEndIsNeverShownAsSuccess) {
     MemoryFileSystem files;
     files.max_file_size = c.max_file_size;
     files.files["p.lit"] = c.source;
+    files.files["p.PAS"] = "earlier Pascal";
+    files.files["p.lit.POO"] = "earlier pool";
     AmpleMemory memory;
     RunResult r = run(files, memory, {"p.lit", "p.lit"});
     EXPECT_EQ(r.console,
               "This is EMITTOR, Version 4/ZR33 1.1\n\nWriting the output file\nDone."
               "Internal error #101\n");
     EXPECT_EQ(r.exit_code, 101);
+    EXPECT_EQ(files.files["p.PAS"], "earlier Pascal");
+    EXPECT_EQ(files.files["p.lit.POO"], "earlier pool");
+    EXPECT_EQ(files.files.size(), 3u);
   }
 }
 

@@ -58,7 +58,7 @@ class PascalWriterTest : public ::testing::Test {
   }
 
   std::string file() {
-    pas_file->close();
+    pas_file->commit();
     return files.files["t.PAS"];
   }
 

@@ -30,6 +30,10 @@ class StringPool final : public StringNumbering {
   // At the end of the run: the count on the console and the check-sum line,
   // or false when no string was numbered (the caller removes the file).
   bool complete(Console& console);
+  // Gives the completed pool file its final name.
+  void commit() {
+    if (pool_file_) pool_file_->commit();
+  }
 
  private:
   void add_to_sum(int c);

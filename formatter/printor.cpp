@@ -48,7 +48,8 @@ Printor::~Printor() = default;
 
 int Printor::run() {
   return run_program(
-      console_, [this] { main_routine(); }, [this] { exit_routine(); });
+      console_, reporter_, [this] { main_routine(); },
+      [this](bool ended_normally) { exit_routine(ended_normally); });
 }
 
 void Printor::usage_stop() {
@@ -116,11 +117,14 @@ void Printor::main_routine() {
   p.merger.report_unmatched_changes();
 }
 
-void Printor::exit_routine() {
+// The Qel file is written out before the outcome message, so that a run
+// that cannot complete it ends as an internal error and shows no outcome;
+// it takes its final name only after a normal end.
+void Printor::exit_routine(bool ended_normally) {
+  if (qel_file_ && ended_normally) qel_file_->commit();
   console_.line_break();
   console_.write(outcome_message(reporter_.run_status()));
   if (parts_) parts_->inputs.free_all_slots();
-  if (qel_file_) qel_file_->close();
 }
 
 }  // namespace lit

@@ -30,7 +30,7 @@ class Printor {
   void usage_stop();
   void start_up();
   void open_input_files();
-  void exit_routine();
+  void exit_routine(bool ended_normally);
 
   Console& console_;
   FileSystem& files_;

@@ -50,13 +50,19 @@ TEST(PrintorRun, FewerThanTwoSlotsStopBeforeTheQelFileIsCreated) {
   EXPECT_EQ(files.files.count("p.QEL"), 0u);
 }
 
-TEST(PrintorRun, AMissingLitFileLeavesTheFirstWordsWithoutALineEnd) {
-  MemoryFileSystem files;
-  AmpleMemory memory;
-  RunResult r = run(files, memory, {"p.lit"});
-  EXPECT_EQ(r.console, banner + "\nLIT file not found\n(That was a fatal error, my friend.)");
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_EQ(files.files["p.QEL"], "\\input litma");
+TEST(PrintorRun, AMissingLitFileLeavesNoDocumentAndKeepsAnEarlierOne) {
+  for (bool earlier : {false, true}) {
+    MemoryFileSystem files;
+    if (earlier) files.files["p.QEL"] = "earlier\r\n";
+    AmpleMemory memory;
+    RunResult r = run(files, memory, {"p.lit"});
+    EXPECT_EQ(r.console, banner + "\nLIT file not found\n(That was a fatal error, my friend.)");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(files.files.count("p.QEL"), earlier ? 1u : 0u);
+    if (earlier) {
+      EXPECT_EQ(files.files["p.QEL"], "earlier\r\n");
+    }
+  }
 }
 
 TEST(PrintorRun, TheQelFileIsNamedFromTheFirstArgumentAsGiven) {
@@ -79,11 +85,13 @@ TEST(PrintorRun, OutputThatDoesNotFitEndsAsAnInternalError) {
   std::string source = "@ ";
   for (int i = 0; i < 2000; ++i) source += "Some words of commentary. ";
   files.files["p.lit"] = source + "\n";
+  files.files["p.QEL"] = "earlier document";
   files.max_file_size = 100;
   AmpleMemory memory;
   RunResult r = run(files, memory, {"p.lit"});
   EXPECT_EQ(r.exit_code, internal_write_failure);
   EXPECT_NE(r.console.find("Internal error #101\n"), std::string::npos);
+  EXPECT_EQ(files.files["p.QEL"], "earlier document");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class QelOutputTest : public ::testing::Test {
     line[0] = ' ';
   }
   std::string written() {
-    file->close();
+    file->commit();
     return files.files["t.QEL"];
   }
   void put(const std::string& s) { out.put_text(s); }
@@ -143,7 +143,7 @@ TEST_F(QelOutputTest, IdentifiersInBracesBreakLikeText) {
     put(c.before);
     out.put_identifier(names, p);
     out.end_output_line();
-    buffer.close();
+    buffer.commit();
     EXPECT_EQ(fs.files["t.QEL"], c.want) << c.name;
   }
 }

@@ -56,7 +56,7 @@ class TokenOutputTest : public ::testing::Test {
   }
   std::string finish() {
     p->out.end_output_line();
-    qel->close();
+    qel->commit();
     return files.files["t.QEL"];
   }
 

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // 102 and 103: an exception nobody expected (no memory on an ample
   // machine, or any other), caught by the run shell.
   if (run.exit_code == 102 || run.exit_code == 103) std::abort();
-  if ((run.exit_code == 0 || run.exit_code == 3) && !lit::ends_with_outcome(run.console))
-    std::abort();
-  if (run.exit_code == 0 && run.qel.rfind("\\input litmac\r\n", 0) != 0) std::abort();
+  bool normal_end = run.exit_code == 0 || run.exit_code == 1;
+  if ((normal_end || run.exit_code == 3) && !lit::ends_with_outcome(run.console)) std::abort();
+  if (normal_end && run.qel.rfind("\\input litmac\r\n", 0) != 0) std::abort();
+  // A run that does not end normally leaves no document.
+  if (!normal_end && !run.qel.empty()) std::abort();
   return 0;
 }

@@ -62,9 +62,10 @@ TEST(FuzzRegressions, EveryFoundFormatterInputEnds) {
     PrintorFuzzRun run = run_printor_on_fuzz_input(reinterpret_cast<const uint8_t*>(data.data()),
                                                    data.size(), 1 << 20);
     EXPECT_LT(seconds_since(start), 10.0) << path;
-    // A normal end, a fatal stop, or a document that filled the disk; never
-    // an unexpected failure.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3 || run.exit_code == 101)
+    // A normal end (with or without errors), a fatal stop, or a document
+    // that filled the disk; never an unexpected failure.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1 || run.exit_code == 3 ||
+                run.exit_code == 101)
         << path << " ended with " << run.exit_code << ":\n"
         << run.console;
     if (run.exit_code != 101) {

@@ -8,6 +8,7 @@ class CapturedOutput final : public OutputFile {
   explicit CapturedOutput(std::string& text) : text_(text) {}
   void write(const char* data, size_t n) override { text_.append(data, n); }
   void close() override {}
+  void commit() override {}
 
  private:
   std::string& text_;

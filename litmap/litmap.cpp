@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/file_names.h"
+#include "platform/exit_codes.h"
 #include "extractor/emittor.h"
 #include "litmap/captured_files.h"
 #include "litmap/message_filter.h"
@@ -135,7 +136,8 @@ int Litmap::run() {
   }
   const std::string& text = console.text();
   bool done = text.find("\nDone.") != std::string::npos;
-  if (code != 0 || !done) {
+  // Errors in the source still give a whole Pascal file; a stop does not.
+  if ((code != exit_normal && code != exit_errors) || !done) {
     err_ << "litmap: EMITTOR writes no Pascal file for " << master << "; its messages:" << text
          << "\n";
     pass_unchanged();

@@ -11,6 +11,7 @@
 
 #include "extractor/emittor.h"
 #include "litmap/captured_files.h"
+#include "platform/exit_codes.h"
 #include "litmap/origin_places.h"
 #include "litmap/origin_recorder.h"
 #include "litmap/stream_lines.h"
@@ -49,7 +50,9 @@ std::string check_origins(MemoryFileSystem& fs, const std::vector<std::string>& 
   {
     Emittor e(console, captured, memory, args);
     e.set_observer(&recorder);
-    if (e.run() != 0) return "extraction stopped: " + console.text();
+    // Errors in the source still end the run normally, with a whole file.
+    int code = e.run();
+    if (code != exit_normal && code != exit_errors) return "extraction stopped: " + console.text();
   }
   std::string pas_name;
   for (auto& [name, text] : captured.written)

@@ -1,10 +1,11 @@
 #pragma once
-// Every exit code of both programs, in one place. After a normal end the
-// code is 0 whatever the outcome; the console's last line tells the
-// outcomes apart.
+// Every exit code of both programs, in one place. A normal end gives 0, or
+// 1 when errors were reported, so that make and scripts stop on them; the
+// console's last line tells the outcomes apart.
 namespace lit {
 
-constexpr int exit_normal = 0;                // a normal end (also --help, --version)
+constexpr int exit_normal = 0;                // a normal end, clean or with warnings (also --help, --version)
+constexpr int exit_errors = 1;                // a normal end after errors were reported
 constexpr int exit_object_code_overflow = 1;  // the inline assembler's output overflowed
 constexpr int exit_usage = 2;                 // the extractor was started without arguments
 constexpr int exit_fatal = 3;                 // a fatal stop

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace lit {
@@ -32,11 +34,15 @@ class PosixInput final : public InputFile {
   int fd_;
 };
 
+// Written under a temporary name beside the final one, renamed at the
+// commit; the rename replaces an earlier file in one step.
 class PosixOutput final : public OutputFile {
  public:
-  explicit PosixOutput(int fd) : fd_(fd) {}
+  PosixOutput(int fd, std::string temp_path, std::string final_path)
+      : fd_(fd), temp_path_(std::move(temp_path)), final_path_(std::move(final_path)) {}
   ~PosixOutput() override {
     if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_path_.c_str());
   }
   void write(const char* data, size_t n) override {
     while (n > 0) {
@@ -50,12 +56,24 @@ class PosixOutput final : public OutputFile {
     }
   }
   void close() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    int status = ::close(fd_);
     fd_ = -1;
+    if (status != 0 && errno != EINTR) throw IoFailure{internal_write_failure};
+  }
+  void commit() override {
+    if (committed_) return;
+    close();
+    if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0)
+      throw IoFailure{internal_write_failure};
+    committed_ = true;
   }
 
  private:
   int fd_;
+  std::string temp_path_;
+  std::string final_path_;
+  bool committed_ = false;
 };
 
 class MemoryInput final : public InputFile {
@@ -75,20 +93,23 @@ class MemoryInput final : public InputFile {
 
 class MemoryOutput final : public OutputFile {
  public:
-  MemoryOutput(MemoryFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {
-    fs_.files[name_].clear();
-  }
+  MemoryOutput(MemoryFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
   void write(const char* data, size_t n) override {
-    auto it = fs_.files.find(name_);
-    if (it == fs_.files.end()) return;
-    if (n > fs_.max_file_size - it->second.size()) throw IoFailure{internal_write_failure};
-    it->second.append(data, n);
+    if (n > fs_.max_file_size - text_.size()) throw IoFailure{internal_write_failure};
+    text_.append(data, n);
   }
   void close() override {}
+  void commit() override {
+    if (committed_) return;
+    fs_.files[name_] = text_;
+    committed_ = true;
+  }
 
  private:
   MemoryFileSystem& fs_;
   std::string name_;
+  std::string text_;
+  bool committed_ = false;
 };
 
 int open_existing(const std::string& path) {
@@ -182,10 +203,16 @@ void WriteBuffer::drain() {
 }
 
 void WriteBuffer::close() {
-  if (!file_) return;
+  if (!file_ || closed_) return;
+  closed_ = true;
   drain();
   file_->close();
-  file_.reset();
+}
+
+void WriteBuffer::commit() {
+  if (!file_) return;
+  close();
+  file_->commit();
 }
 
 std::unique_ptr<InputFile> DiskFileSystem::open_read(const std::string& name) {
@@ -202,10 +229,21 @@ std::unique_ptr<InputFile> DiskFileSystem::open_read(const std::string& name) {
 
 std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name) {
   std::string path = host_path(name);
-  if (path.empty()) return nullptr;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (path.empty() || path.back() == '/') return nullptr;
+  // A name that could not be written over fails now, as creating it in
+  // place would, not at the rename after the whole run.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0))
+    return nullptr;
+  std::string temp = path + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixOutput>(fd);
+  // mkstemp makes the file private; the output takes the usual permissions.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return std::make_unique<PosixOutput>(fd, temp, path);
 }
 
 void DiskFileSystem::remove(const std::string& name) {

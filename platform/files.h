@@ -30,11 +30,17 @@ class InputFile {
   virtual size_t read(uint8_t* buf, size_t n) = 0;
 };
 
+// An output file is written under a name of its own and takes its final
+// name only when it is committed, so an earlier file of that name stays as
+// it was until the new one is whole. One that is destroyed without being
+// committed leaves nothing behind.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(const char* data, size_t n) = 0;
   virtual void close() = 0;
+  // Closes the file (if it is still open) and gives it its final name.
+  virtual void commit() = 0;
 };
 
 // An open input file behind its read buffer (larger than a slot's 4096
@@ -87,8 +93,10 @@ class WriteBuffer {
   }
   void write(const std::string& s) { write(s.data(), s.size()); }
   void end_line() { write("\r\n", 2); }
+  // Writes out the buffer and closes the file; it keeps its temporary name.
   void close();
-  bool is_open() const { return file_ != nullptr; }
+  // Closes the file and gives it its final name.
+  void commit();
 
  private:
   void write_in_parts(const char* data, size_t n);
@@ -96,6 +104,7 @@ class WriteBuffer {
   std::unique_ptr<OutputFile> file_;
   std::string buf_;
   size_t len_ = 0;
+  bool closed_ = false;
 };
 
 class FileSystem {
@@ -103,6 +112,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // nullptr when the file cannot be opened.
   virtual std::unique_ptr<InputFile> open_read(const std::string& name) = 0;
+  // nullptr when the file cannot be created; see OutputFile for its name.
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
   virtual void remove(const std::string& name) = 0;
 };
@@ -116,7 +126,8 @@ class DiskFileSystem final : public FileSystem {
 };
 
 // A file set held in memory, for tests. Names are compared as given; a
-// compiled program does not open, as on disk.
+// compiled program does not open, as on disk. A created file enters the set
+// when it is committed.
 class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::string> files;

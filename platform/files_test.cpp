@@ -100,10 +100,45 @@ TEST_F(DiskFiles, CreateWritesThroughTheBufferAndRemoveDeletes) {
     WriteBuffer out(files.create("sub\\out.PAS"), 8);
     out.write(std::string("0123456789abc"));
     out.end_line();
+    out.commit();
   }
   EXPECT_EQ(read_all(files, "sub\\out.PAS"), "0123456789abc\r\n");
   files.remove("sub\\out.PAS");
   EXPECT_FALSE(fs::exists("sub/out.PAS"));
+}
+
+// Only a committed file takes its name; until then an earlier file of that
+// name stays as it was, and an uncommitted one leaves nothing behind.
+TEST_F(DiskFiles, AnOutputFileReplacesTheEarlierOneOnlyWhenCommitted) {
+  DiskFileSystem files;
+  {
+    WriteBuffer out(files.create("old.PAS"), 8);
+    out.write(std::string("earlier"));
+    out.commit();
+  }
+  {
+    WriteBuffer out(files.create("old.PAS"), 4);
+    out.write(std::string("half a new file"));
+    out.close();
+    EXPECT_EQ(read_all(files, "old.PAS"), "earlier");
+  }
+  EXPECT_EQ(read_all(files, "old.PAS"), "earlier");
+  {
+    WriteBuffer out(files.create("old.PAS"), 4);
+    out.write(std::string("new"));
+    out.commit();
+  }
+  EXPECT_EQ(read_all(files, "old.PAS"), "new");
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find("old.PAS."), std::string::npos)
+        << entry.path();
+}
+
+TEST_F(DiskFiles, ANameThatCannotBeWrittenOverIsNotCreated) {
+  DiskFileSystem files;
+  fs::create_directory("adir");
+  EXPECT_EQ(files.create("adir"), nullptr);
+  EXPECT_EQ(files.create("no\\such\\dir\\x.PAS"), nullptr);
 }
 
 TEST(ReadBufferTest, CrossesBufferBoundaries) {

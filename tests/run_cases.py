@@ -4,7 +4,10 @@ the arguments (file `args`, one per line), the input files, and `expected/`
 with `console` (exact bytes of standard output), `exit_code`, and every file
 that must exist after the run. The case is copied into a fresh temporary
 folder, the program runs there, and everything is compared byte by byte;
-files that were not inputs and are not expected must not exist.
+files that were not inputs and are not expected must not exist. An input
+file named in `expected/` too must hold those bytes afterwards (an earlier
+output that a run must leave alone, or replace); any other input file must
+be left as it was.
 
     run_cases.py PROGRAM CASES_DIR [--update] [names...]
 
@@ -56,11 +59,16 @@ def run_case(program, case_dir, update):
         except subprocess.TimeoutExpired:
             return ["timed out"]
         produced = {}
+        changed_inputs = []
         for root, _, names in os.walk(work):
             for n in names:
                 rel = os.path.relpath(os.path.join(root, n), work)
+                data = read(os.path.join(root, n))
                 if rel not in inputs:
-                    produced[rel] = read(os.path.join(root, n))
+                    produced[rel] = data
+                elif data != read(os.path.join(case_dir, rel)):
+                    produced[rel] = data
+                    changed_inputs.append(rel)
         exp_dir = os.path.join(case_dir, "expected")
         if update:
             if os.path.isdir(exp_dir):
@@ -92,12 +100,22 @@ def run_case(program, case_dir, update):
                 if rel not in ("console", "exit_code"):
                     expected_files[rel] = read(os.path.join(root, n))
         for rel, data in sorted(expected_files.items()):
-            if rel not in produced:
+            if rel in inputs and rel not in produced:
+                # An input left as it was.
+                path = os.path.join(work, rel)
+                if not os.path.exists(path):
+                    problems.append("missing output file " + rel)
+                elif read(path) != data:
+                    problems.append(show_diff(rel, data, read(path)))
+            elif rel not in produced:
                 problems.append("missing output file " + rel)
             elif produced[rel] != data:
                 problems.append(show_diff(rel, data, produced[rel]))
         for rel in sorted(set(produced) - set(expected_files)):
-            problems.append("unexpected output file " + rel)
+            if rel in changed_inputs:
+                problems.append("input file changed: " + rel)
+            else:
+                problems.append("unexpected output file " + rel)
         return problems
     finally:
         shutil.rmtree(work, ignore_errors=True)

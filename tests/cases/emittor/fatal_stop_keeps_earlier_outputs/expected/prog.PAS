@@ -1,0 +1,3 @@
+program good;
+begin
+end.

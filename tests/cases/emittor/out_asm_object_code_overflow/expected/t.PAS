@@ -1,1 +1,0 @@
-{1:}program p;begin inline(
