@@ -108,8 +108,12 @@ void ChangeMerger::next_line() {
 }
 
 void ChangeMerger::deliver() {
-  line_.line_pos = 0;
   line_[line_.line_end] = ' ';
+  if (inputs_.last_line_cut()) {
+    line_.line_pos = LineBuffer::max_line_length;
+    reporter_.report_error("! Input line too long");
+  }
+  line_.line_pos = 0;
 }
 
 void ChangeMerger::try_change(int j) {

@@ -152,16 +152,22 @@ void pass_line_end(ReadBuffer& file) {
 
 // One line of raw bytes: it ends at a carriage return (with an optional line
 // feed after it), at a bare line feed, or before a byte 26; characters past
-// the 255th are dropped. Returns whether the line holds bytes that the
-// character table changes.
-bool read_raw_line(ReadBuffer& file, LineBuffer& line) {
+// the 255th are dropped, and cut tells whether any of them was more than a
+// trailing blank. Returns whether the line holds bytes that the character
+// table changes.
+bool read_raw_line(ReadBuffer& file, LineBuffer& line, bool& cut) {
   bool needs_translation = false;
   int len = 0;
+  cut = false;
   for (;;) {
     if (file.available() == 0 && !file.refill()) break;
     const uint8_t* p = file.data();
     size_t n = file.available();
+    size_t room = static_cast<size_t>(LineBuffer::max_line_length - len);
     size_t i = take_line_bytes(p, n, line, len, needs_translation);
+    // Blanks past the 255th would be removed with the trailing blanks
+    // anyway; only other characters are lost.
+    for (size_t k = room; k < i && !cut; ++k) cut = p[k] != ' ';
     file.skip(i);
     if (i < n) break;  // a line end or byte 26 is in the buffer
   }
@@ -261,6 +267,7 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
 }
 
 bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
+  last_line_cut_ = false;
   for (;;) {
     line.line_end = 0;
     if (stream_top == 0) return false;
@@ -270,7 +277,7 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
       if (stream_top == 0) return false;
       continue;
     }
-    bool needs_translation = read_raw_line(*s.file, line);
+    bool needs_translation = read_raw_line(*s.file, line, last_line_cut_);
     if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
       open_include(stream_top, line);
       continue;

@@ -33,6 +33,9 @@ class InputFiles {
   // The next line of the stream in line_buf and line_end, include lines
   // obeyed; false when the stream is exhausted.
   bool read_line(int& stream_top, LineBuffer& line);
+  // Whether the line read last lost characters past the 255th; the mergers
+  // report such a line when they deliver it.
+  bool last_line_cut() const { return last_line_cut_; }
   // Passes over the lines that do not begin with "@" from the stream's
   // next line on, as read_line would read them (include lines begin with
   // "@", so none is obeyed here), and returns their number. The line
@@ -52,6 +55,7 @@ class InputFiles {
   FileSystem& files_;
   Reporter& reporter_;
   int slot_count_;
+  bool last_line_cut_ = false;
   std::vector<Slot> slots_;  // slots_[1] to slots_[slot_count_]
 };
 

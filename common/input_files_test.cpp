@@ -60,6 +60,40 @@ TEST_F(Lines, LongLinesAreCutAt255) {
   EXPECT_EQ(got[1], "b");
 }
 
+// Whether a line lost characters: only what stands past the 255th counts,
+// and blanks there would have been trimmed anyway. The read buffer may end
+// inside the long line (the 65536-byte read buffer is crossed by the first
+// line of the last case).
+TEST_F(Lines, ALineThatLosesCharactersIsTold) {
+  struct Case {
+    const char* what;
+    std::string line;
+    bool cut;
+  } cases[] = {
+      {"exactly 255", std::string(255, 'a'), false},
+      {"256", std::string(256, 'a'), true},
+      {"blanks past the 255th", std::string(250, 'a') + std::string(30, ' '), false},
+      {"a tab past the 255th", std::string(255, 'a') + " \t", true},
+      {"a word after blanks", std::string(255, 'a') + "   b", true},
+      {"blanks then cut in a block", std::string(240, 'a') + std::string(40, ' ') + "x", true},
+      {"across the read buffer", std::string(65540, 'a'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.files["f"] = c.line + "\nshort\n";
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    ASSERT_TRUE(in.open_on_stream(top, "f"));
+    LineBuffer line;
+    ASSERT_TRUE(in.read_line(top, line));
+    EXPECT_EQ(in.last_line_cut(), c.cut);
+    ASSERT_TRUE(in.read_line(top, line));
+    EXPECT_FALSE(in.last_line_cut());
+    EXPECT_FALSE(in.read_line(top, line));
+    EXPECT_FALSE(in.last_line_cut());
+  }
+}
+
 // Lines long enough to be read sixteen bytes at a time: a stop or a byte
 // the character table changes may stand at any place of a block.
 TEST_F(Lines, StopsAndOddBytesInLongLines) {

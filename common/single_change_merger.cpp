@@ -128,8 +128,12 @@ void SingleChangeMerger::next_line() {
 }
 
 void SingleChangeMerger::deliver() {
-  line_.line_pos = 0;
   line_[line_.line_end] = ' ';
+  if (inputs_.last_line_cut()) {
+    line_.line_pos = LineBuffer::max_line_length;
+    reporter_.report_front_end_error("! Input line too long");
+  }
+  line_.line_pos = 0;
 }
 
 void SingleChangeMerger::try_change() {
