@@ -58,6 +58,7 @@ void Emittor::main_routine() {
     console_.line_break();
     return;
   }
+  file_args_.emplace(args_, files_);
   start_up();
   open_input_files();
   prime_change_files();
@@ -92,7 +93,7 @@ void Emittor::start_up() {
     console_.write("No buffer for the pascal file.");
     reporter_.stop_fatal();
   }
-  std::string master = file_argument(args_, 1);
+  std::string master = file_args_->file_argument(1);
   std::string pas_name = change_extension(master, "PAS");
   auto pas = create_or_stop(files_, pas_name, reporter_);
   pas_file_ = std::make_unique<WriteBuffer>(std::move(pas), output_buffer_size);
@@ -145,9 +146,11 @@ void Emittor::attach_observer() {
   writer_->set_observer(observer_);
 }
 
-// One option letter per argument, after its first "-" or else its first "/".
+// One option letter per argument, after its first "-" or else its first "/";
+// an argument that names a file holds none.
 void Emittor::read_options() {
   for (int n = 1; n <= args_.count(); ++n) {
+    if (file_args_->names_file(n)) continue;
     std::string a = args_.text(n);
     size_t mark = a.find('-');
     if (mark == std::string::npos) mark = a.find('/');
@@ -163,11 +166,11 @@ void Emittor::read_options() {
 void Emittor::open_input_files() {
   // The change files: from the second argument up to the first empty
   // one; none or "*" as the second stands for the master's own name.
-  std::string master = file_argument(args_, 1);
+  std::string master = file_args_->file_argument(1);
   std::vector<std::string> changes;
-  std::string s = file_argument(args_, 2);
+  std::string s = file_args_->file_argument(2);
   if (s.empty() || s == "*") s = master;
-  for (int n = 2; !s.empty(); s = file_argument(args_, ++n)) changes.push_back(s);
+  for (int n = 2; !s.empty(); s = file_args_->file_argument(++n)) changes.push_back(s);
   merger_->open_streams(master, changes);
 }
 

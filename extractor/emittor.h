@@ -2,11 +2,13 @@
 // The code extractor as one program object: it owns every table of the run
 // and wires the pieces together.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "assembler/inline_assembler.h"
 #include "common/change_merger.h"
 #include "common/extractor_names.h"
+#include "common/file_names.h"
 #include "common/input_files.h"
 #include "common/section_names.h"
 #include "extractor/expander.h"
@@ -56,6 +58,7 @@ class Emittor {
   FileSystem& files_;
   Memory& memory_;
   Arguments args_;
+  std::optional<FileArguments> file_args_;
   Reporter reporter_;
   std::unique_ptr<Location> location_;
 

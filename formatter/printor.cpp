@@ -63,7 +63,8 @@ void Printor::usage_stop() {
 void Printor::start_up() {
   reporter_.reset();
   int slot_count = obtain_slots_or_stop(memory_, printor_max_slots, reporter_);
-  std::string qel_name = change_extension(args_.text(1), "QEL");
+  // The Qel file takes the master's name, so the two always agree.
+  std::string qel_name = change_extension(file_args_->file_argument(1), "QEL");
   qel_file_ =
       std::make_unique<WriteBuffer>(create_or_stop(files_, qel_name, reporter_), qel_buffer_size);
   qel_file_->write(std::string("\\input litma"));
@@ -76,9 +77,9 @@ void Printor::start_up() {
 // Each pass opens the master and the change file again and primes the
 // change file.
 void Printor::open_input_files() {
-  std::string change = file_argument(args_, 2);
-  if (change.empty()) change = file_argument(args_, 1);
-  parts_->merger.start_pass(file_argument(args_, 1), change);
+  std::string change = file_args_->file_argument(2);
+  if (change.empty()) change = file_args_->file_argument(1);
+  parts_->merger.start_pass(file_args_->file_argument(1), change);
 }
 
 void Printor::main_routine() {
@@ -90,6 +91,7 @@ void Printor::main_routine() {
     console_.line_break();
     return;
   }
+  file_args_.emplace(args_, files_);
   start_up();
   FormatterParts& p = *parts_;
   console_.write(printor_banner);

@@ -2,7 +2,9 @@
 // The document formatter as one program object: it owns every table of the
 // run and wires the pieces together.
 #include <memory>
+#include <optional>
 
+#include "common/file_names.h"
 #include "common/reporting.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -36,6 +38,7 @@ class Printor {
   FileSystem& files_;
   Memory& memory_;
   Arguments args_;
+  std::optional<FileArguments> file_args_;
   Reporter reporter_;
   std::unique_ptr<MergerLocationHolder> location_;
   std::unique_ptr<WriteBuffer> qel_file_;
