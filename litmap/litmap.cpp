@@ -120,7 +120,7 @@ int Litmap::run() {
     return 2;
   }
   Arguments args(emittor_args_);
-  std::string master = file_argument(args, 1);
+  std::string master = FileArguments(args, files_).file_argument(1);
   std::string pascal_name = change_extension(master, "PAS");
 
   // The extraction, exactly as EMITTOR runs it, with nothing written.

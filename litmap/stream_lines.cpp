@@ -35,15 +35,17 @@ std::unique_ptr<InputFile> open_first(FileSystem& files, const std::vector<std::
 }  // namespace
 
 void StreamLines::read_streams(FileSystem& files, const Arguments& args) {
-  std::string master = file_argument(args, 1);
+  // The names EMITTOR takes from the same arguments.
+  FileArguments names(args, files);
+  std::string master = names.file_argument(1);
   if (!add_stream(files, master)) add_stream(files, change_extension(master, "LIT"));
   if (streams_.empty()) streams_.emplace_back();
-  std::string s = file_argument(args, 2);
+  std::string s = names.file_argument(2);
   if (s.empty() || s == "*") s = master;
   for (int n = 2; !s.empty();) {
     if (!add_stream(files, s)) add_stream(files, change_extension(s, "CHG"));
     ++n;
-    s = file_argument(args, n);
+    s = names.file_argument(n);
   }
 }
 
