@@ -2,7 +2,8 @@
 // The name a file has on the disk. The extractor finds a file whose name
 // differs from the one it asks for only in letter case (it asks for
 // greet.LIT and opens greet.lit); a place shown to the user names the file
-// as it is spelled there, so that an editor opens it.
+// as it is spelled there, with "/" between directories, so that an editor
+// opens it.
 #include <string>
 
 namespace lit {

@@ -215,6 +215,16 @@ void WriteBuffer::commit() {
   file_->commit();
 }
 
+std::string found_host_path(const std::string& name) {
+  std::string path = host_path(name);
+  if (path.empty()) return {};
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? std::string() : path;
+  std::string other = case_insensitive_match(path);
+  if (other.empty() || ::stat(other.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+  return other;
+}
+
 std::unique_ptr<InputFile> DiskFileSystem::open_read(const std::string& name) {
   std::string path = host_path(name);
   if (path.empty()) return nullptr;

@@ -141,6 +141,12 @@ class MemoryFileSystem final : public FileSystem {
 // The name as the host file system spells it: every backslash becomes "/".
 std::string host_path(const std::string& name);
 
+// The host path under which the machine's file layer finds an existing file
+// of this name: the name itself in host form, or the one name in its
+// directory that equals it when letter case is ignored. Empty when there is
+// no such file (a directory is not a file).
+std::string found_host_path(const std::string& name);
+
 // The first bytes of a compiled program on this platform.
 constexpr uint8_t executable_header[] = {0x7F, 'E', 'L', 'F'};
 // Whether a file that begins with these bytes is a compiled program.
