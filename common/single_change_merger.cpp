@@ -84,9 +84,7 @@ void SingleChangeMerger::prime_change() {
 
 void SingleChangeMerger::next_line() {
   // A call made while a change is being read marks the section being read:
-  // the line it delivered last came from the change file. The call that
-  // only starts a change marks nothing, so a change that begins with the
-  // first line of a section marks that section, not the one before it.
+  // the line it delivered last came from the change file and fell in it.
   if (change_active && !reading_stopped_) mark_section_changed_();
   for (;;) {
     // Once the master ended during a change, nothing more is read.
@@ -110,7 +108,6 @@ void SingleChangeMerger::next_line() {
       }
       if (!change_ends) break;
       prime_change();
-      mark_section_changed_();
       set_changing(false);
       continue;
     }
@@ -136,8 +133,21 @@ void SingleChangeMerger::deliver() {
   line_.line_pos = 0;
 }
 
+// A master line that begins with a section start: "@" followed by a blank,
+// a tab or "*", or "@" alone (its line end reads as a blank).
+bool SingleChangeMerger::line_begins_section() const {
+  if (line_.line_end == 0 || line_[0] != '@') return false;
+  if (line_.line_end == 1) return true;
+  uint8_t c = line_[1];
+  return c == ' ' || c == '\t' || c == '*';
+}
+
 void SingleChangeMerger::try_change() {
   if (lines_differ()) return;
+  // The change takes this master line from the section being read, unless
+  // the line starts a new section: then nothing of the section before is
+  // replaced, and the replacement's own lines mark the section they fall in.
+  if (!line_begins_section()) mark_section_changed_();
   int mismatches = 0;
   for (;;) {
     set_changing(true);

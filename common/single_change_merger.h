@@ -46,6 +46,7 @@ class SingleChangeMerger {
  private:
   void set_changing(bool on);
   bool read_current();
+  bool line_begins_section() const;
   void deliver();
 
   bool reading_stopped_ = false;

@@ -23,11 +23,14 @@ class SingleMerging : public ::testing::Test {
     if (files.files.count("c")) inputs.open_on_stream(merger.change_top, "c");
     merger.start_pass();
     V out;
+    delivered = 0;
+    mark_points.clear();
     for (int guard = 0; guard < 1000; ++guard) {
       merger.next_line();
       if (merger.input_ended) break;
       out.emplace_back(reinterpret_cast<const char*>(line.line_buf.data()),
                        static_cast<size_t>(line.line_end));
+      delivered = static_cast<int>(out.size());
       if (merger.change_active)
         out.back() += " [change l." + std::to_string(merger.line_number) + "]";
     }
@@ -42,7 +45,13 @@ class SingleMerging : public ::testing::Test {
   LineBuffer line;
   InputFiles inputs{files, reporter, 5};
   int marks = 0;
-  SingleChangeMerger merger{inputs, reporter, line, [this] { ++marks; }};
+  // For each mark, how many lines had been delivered when it was made.
+  int delivered = 0;
+  std::vector<int> mark_points;
+  SingleChangeMerger merger{inputs, reporter, line, [this] {
+                              ++marks;
+                              mark_points.push_back(delivered);
+                            }};
   struct Where : LocationDisplay {
     SingleChangeMerger& m;
     explicit Where(SingleChangeMerger& merger) : m(merger) {}
@@ -54,10 +63,44 @@ TEST_F(SingleMerging, ReplacesAndMarksTheSection) {
   files.files["m"] = "a\nb\nc\n";
   files.files["c"] = "@x\nb\n@y\nB\n@z\n";
   EXPECT_EQ(run(), (V{"a", "B [change l.4]", "c"}));
-  // Once when the line after the replacement line is asked for, and once
-  // more at the @z line.
+  // Once when the change takes b, and once when the line after B is asked for.
   EXPECT_EQ(marks, 2);
   EXPECT_EQ(console.text(), "");
+}
+
+// The section being read is marked by the call that starts a change, unless
+// the master line taken begins a section, and by every call made while a
+// change is read (the line it delivered last came from the change file).
+TEST_F(SingleMerging, WhenTheSectionBeingReadIsMarked) {
+  struct Case {
+    const char* master;
+    const char* change;
+    std::vector<int> marked_after;  // lines delivered before each mark
+  } cases[] = {
+      {"a\nb\nc\n", "@x\nb\n@y\nB\nB2\n@z\n", {1, 2, 3}},
+      {"a\nb\nc\n", "@x\nb\n@y\n@z\n", {1}},
+      {"a\nb\nc\n", "@x\nb\nc\n@y\n@z\n", {1}},
+      {"a\n@ b\nc\n", "@x\n@ b\n@y\n@ B\n@z\n", {2}},
+      {"a\n@*b\nc\n", "@x\n@*b\n@y\n@*B\n@z\n", {2}},
+      {"a\n@\tb\nc\n", "@x\n@\tb\n@y\nB\n@z\n", {2}},
+      {"a\n@\nc\n", "@x\n@\n@y\n@ B\n@z\n", {2}},
+      // Deleting lines from a section start gives no section a line.
+      {"a\n@ b\nc\n", "@x\n@ b\n@y\n@z\n", {}},
+      // "@" followed by anything else is no section start.
+      {"a\n@d b\nc\n", "@x\n@d b\n@y\n@d B\n@z\n", {1, 2}},
+      {"a\n@<b@>=\nc\n", "@x\n@<b@>=\n@y\n@z\n", {1}},
+      // The change taken by the first line also marks when the change file
+      // ends before @y or the master during the match.
+      {"a\nb\nc\n", "@x\nb\n", {1}},
+      {"a\nb\n", "@x\nb\nc\n@y\nB\n@z\n", {1}},
+      {"a\nb\n", "@x\nq\n@y\nB\n@z\n", {}},
+  };
+  for (const auto& c : cases) {
+    files.files["m"] = c.master;
+    files.files["c"] = c.change;
+    run();
+    EXPECT_EQ(mark_points, c.marked_after) << c.master << "|" << c.change;
+  }
 }
 
 TEST_F(SingleMerging, ControlLinesInTheReplacementAreLowerCased) {

@@ -58,6 +58,9 @@ void CrossRefs::add_section_ref(NameRef p, int current_section) {
         r = q;
         q = next_ref(q);
       }
+      // Uses come newest first, so a use already noted for this section
+      // heads them; the section is listed once however often it uses the name.
+      if (q != 0 && section_tag(q) == t) return;
     } else if (section_tag(q) >= definition_tag) {
       // A later definition goes after the first one.
       r = q;

@@ -23,7 +23,8 @@ class CrossRefs {
 
   // An occurrence of identifier or index entry p in section current_section.
   void add_name_ref(NameRef p, int current_section);
-  // An occurrence of section name p in section current_section.
+  // An occurrence of section name p in section current_section; a section
+  // that uses the name again adds nothing.
   void add_section_ref(NameRef p, int current_section);
 
   uint16_t section_tag(int r) const { return section_tag_[static_cast<size_t>(r)]; }

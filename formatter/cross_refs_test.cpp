@@ -149,12 +149,23 @@ TEST_F(CrossRefsTest, SectionNameUsesBeforeAnyDefinition) {
   NameRef p = name("Later");
   use_section(p, 3);
   use_section(p, 4);
-  use_section(p, 4);  // every use in a section is a record
+  use_section(p, 4);  // a section that uses the name again adds nothing
   define_section(p, 6);
   define_section(p, 8);
   use_section(p, 9);
-  EXPECT_EQ(list(p), "6d 8d 9 4 4 3");
-  EXPECT_EQ(refs.cross_ref_count, 6);
+  use_section(p, 9);
+  EXPECT_EQ(list(p), "6d 8d 9 4 3");
+  EXPECT_EQ(refs.cross_ref_count, 5);
+}
+
+TEST_F(CrossRefsTest, SectionNameUsedTwiceWhereItIsDefined) {
+  // The definition does not count as a use, and the second use is not noted.
+  NameRef p = name("Self");
+  define_section(p, 2);
+  use_section(p, 2);
+  use_section(p, 2);
+  use_section(p, 3);
+  EXPECT_EQ(list(p), "2d 3 2");
 }
 
 TEST_F(CrossRefsTest, SectionNameDefinedTwiceInOneSection) {

@@ -26,15 +26,16 @@ const std::array<uint8_t, collation_size>& collation_order() {
 
 void IndexWriter::write_index() {
   if (state_.any_change) {
+    // Just the changed sections, separated by ", ", the last one followed by ".".
     out_.end_output_line();
     out_.put_text("\\ch ");
-    for (int k = 1; k < state_.current_section; ++k) {
-      if (state_.section_changed[static_cast<size_t>(k)]) {
-        out_.put_section_number(k);
-        out_.put_text(", ");
-      }
+    bool first = true;
+    for (int k = 1; k <= state_.current_section; ++k) {
+      if (!state_.section_changed[static_cast<size_t>(k)]) continue;
+      if (!first) out_.put_text(", ");
+      out_.put_section_number(k);
+      first = false;
     }
-    out_.put_section_number(state_.current_section);
     out_.put_char('.');
   }
   out_.end_output_line();

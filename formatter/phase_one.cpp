@@ -157,8 +157,6 @@ void PhaseOne::run_first_pass() {
     if (state_.section_changed[static_cast<size_t>(state_.current_section)])
       state_.any_change = true;
   }
-  // The last section counts as changed whenever anything changed.
-  state_.section_changed[static_cast<size_t>(state_.current_section)] = state_.any_change;
   state_.first_pass = false;
   reporter_.set_front_end_quiet(false);
   check_section_names(sections_.section_root());

@@ -218,7 +218,7 @@ TEST_F(PhaseOneTest, SectionNamesInCommentaryAndDefinitionsStartThePascalPart) {
       "@ @p cc @<First@> {|@<Third@>|}\n"
       "@ @<Third@>= @<First@>\n");
   EXPECT_EQ(list(section_name("First")), "1d 4 3");
-  EXPECT_EQ(list(section_name("Second")), "2d 1 1");
+  EXPECT_EQ(list(section_name("Second")), "2d 1");
   EXPECT_EQ(list(section_name("Third")), "4d 3");
   EXPECT_EQ(refs_of("aa"), "1");
   EXPECT_EQ(refs_of("bb"), "2");
@@ -292,18 +292,61 @@ std::string ten_sections() {
   return s;
 }
 
-TEST_F(PhaseOneTest, ChangedSectionsAndTheLast) {
-  run(ten_sections(), "@x\nline 3\n@y\nLINE 3\n@z\n");
-  for (int k = 1; k <= 10; ++k)
-    EXPECT_EQ(state.section_changed[static_cast<size_t>(k)], k == 3 || k == 10) << k;
-  EXPECT_TRUE(state.any_change);
+// Which sections a change marks. The master has four sections, each started
+// in one of the ways a section can start:
+//   Preamble. / @ s1 a1 b1 / @* s2 a2 b2 / @ (alone) a3 / @<tab>s4 a4
+struct MarkCase {
+  const char* name;
+  const char* change;
+  const char* marked;  // the sections marked, in order
+  int sections;        // the sections of the merged input
+};
+
+const MarkCase mark_cases[] = {
+    {"MiddleOfASection", "@x\na2\n@y\nA2\n@z\n", "2", 4},
+    {"LastLineBecomesANewSection", "@x\nb1\n@y\n@ new\n@z\n", "1 2", 5},
+    {"LastLineBecomesALineAndANewSection", "@x\nb1\n@y\nB1\n@ new\nnew text\n@z\n",
+     "1 2", 5},
+    {"FirstLineOfAStarredSection", "@x\n@* s2\n@y\n@* S2\n@z\n", "2", 4},
+    {"FirstLineOfALoneAtSection", "@x\n@\n@y\n@ s3\n@z\n", "3", 4},
+    {"FirstLineOfATabSection", "@x\n@\ts4\n@y\n@ S4\n@z\n", "4", 4},
+    {"FirstLineReplacedByTextOfTheSectionBefore", "@x\n@* s2\n@y\nmore of s1\n@z\n", "1", 3},
+    {"NewSectionBeforeAFirstLine", "@x\n@* s2\n@y\n@ new\n@* s2\n@z\n", "2 3", 5},
+    {"OnlyDeletesInTheMiddle", "@x\na2\n@y\n@z\n", "2", 4},
+    {"OnlyDeletesTheLastLine", "@x\nb1\n@y\n@z\n", "1", 4},
+    {"OnlyDeletesAWholeSection", "@x\n@* s2\na2\nb2\n@y\n@z\n", "", 3},
+    {"SpansTwoSections", "@x\nb1\n@* s2\na2\n@y\nX\n@z\n", "1", 3},
+    {"TheLastSection", "@x\na4\n@y\nA4\n@z\n", "4", 4},
+    {"TwoChanges", "@x\na1\n@y\nA1\n@z\n@x\na3\n@y\nA3\n@z\n", "1 3", 4},
+    {"OnlyThePreamble", "@x\nPreamble.\n@y\nNew preamble.\n@z\n", "", 4},
+    {"PreambleEndsInANewSection", "@x\nPreamble.\n@y\nPre.\n@ s0\n@z\n", "1", 5},
+    {"NeverMatched", "@x\nnever there\n@y\n@z\n", "", 4},
+};
+
+class ChangeMarks : public PhaseOneTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(ChangeMarks, MarkTheSectionsGivenOrLosingALine) {
+  const MarkCase& c = GetParam();
+  run("Preamble.\n@ s1\na1\nb1\n@* s2\na2\nb2\n@\na3\n@\ts4\na4\n", c.change);
+  std::string marked;
+  for (int k = 1; k <= state.current_section; ++k) {
+    if (!state.section_changed[static_cast<size_t>(k)]) continue;
+    if (!marked.empty()) marked += " ";
+    marked += std::to_string(k);
+  }
+  EXPECT_EQ(marked, c.marked);
+  EXPECT_EQ(state.current_section, c.sections);
+  EXPECT_EQ(state.any_change, *c.marked != 0);
 }
 
-TEST_F(PhaseOneTest, ChangeInsideASection) {
-  run("@ one\n@ two\nmore\n@ three\n", "@x\nmore\n@y\nMORE\n@z\n");
-  EXPECT_FALSE(state.section_changed[1]);
-  EXPECT_TRUE(state.section_changed[2]);
-  EXPECT_TRUE(state.section_changed[3]);
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeMarks, ::testing::ValuesIn(mark_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhaseOneTest, OnlyTheChangedSectionOfTen) {
+  run(ten_sections(), "@x\nline 3\n@y\nLINE 3\n@z\n");
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_EQ(state.section_changed[static_cast<size_t>(k)], k == 3) << k;
+  EXPECT_TRUE(state.any_change);
 }
 
 TEST_F(PhaseOneTest, NothingChanged) {
