@@ -89,8 +89,14 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
       case FoldState::pending_value:
       case FoldState::pending_value_sign:
         write_held_value();
-        fold_state_ = fold_state_ == FoldState::pending_value ? FoldState::after_word
-                                                              : FoldState::pending_sign;
+        if (fold_state_ == FoldState::pending_value) {
+          fold_state_ = FoldState::after_word;
+        } else {
+          // A sign after a run of string pieces may start the next line.
+          if (held_is_piece_) line_.mark_cut();
+          fold_state_ = FoldState::pending_sign;
+        }
+        held_is_piece_ = false;
         settled = false;
         break;
       case FoldState::pending_two_values: {
@@ -117,6 +123,8 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
     }
   }
   touching_ = false;
+  if (piece_starts_) line_.mark_piece_cut();
+  piece_starts_ = false;
   if (kind == item_symbol)
     line_.append(static_cast<uint8_t>(v));
   else
@@ -129,6 +137,7 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
 
 void ConstantFolder::emit_sign(int s) {
   touching_ = false;
+  piece_starts_ = false;
   switch (fold_state_) {
     case FoldState::pending_sign:
     case FoldState::pending_value_sign:
@@ -195,6 +204,7 @@ void ConstantFolder::write_value_at_once(int32_t v) {
 void ConstantFolder::emit_value(int32_t v) {
   bool touching = touching_;
   touching_ = false;
+  piece_starts_ = false;
   switch (fold_state_) {
     case FoldState::after_word: {
       std::string_view word = last_short_word();
@@ -220,6 +230,7 @@ void ConstantFolder::emit_value(int32_t v) {
       held_prefix_ = ' ';
       fold_state_ = FoldState::pending_value;
       held_value_ = v;
+      held_is_piece_ = touching;
       if (!touching) line_.mark_cut();
       last_fold_sign_ = 1;
       return;
@@ -233,6 +244,7 @@ void ConstantFolder::emit_value(int32_t v) {
       held_prefix_ = 0;
       fold_state_ = FoldState::pending_value;
       held_value_ = v;
+      held_is_piece_ = touching;
       if (!touching) line_.mark_cut();
       last_fold_sign_ = 1;
       return;
@@ -240,6 +252,7 @@ void ConstantFolder::emit_value(int32_t v) {
     case FoldState::pending_sign:
       held_prefix_ = '+';
       held_value_ = wrap_mul(held_addend_, v);
+      held_is_piece_ = false;
       if (sign_after_operator_) {
         // The signed value is the operator's operand: folding it with what
         // follows would change the arithmetic (a*-5+1 is not a*-4).

@@ -58,6 +58,13 @@ class ConstantFolder {
   // cut point between them (string pieces such as 'a'#65^M). What is
   // waiting is settled as usual.
   void touch_next() { touching_ = true; }
+  // As touch_next, and the next item starts a string piece of its own
+  // (the "#" of #13, the "^" of ^M, a quoted string after either): a run
+  // too long for a line may be split before it.
+  void touch_next_piece() {
+    touching_ = true;
+    piece_starts_ = true;
+  }
   // After a forced line end nothing is waiting.
   void restart_after_line_end() { fold_state_ = FoldState::after_symbol; }
 
@@ -85,6 +92,10 @@ class ConstantFolder {
   // is written at once.
   bool sign_after_operator_ = false;
   bool touching_ = false;
+  bool piece_starts_ = false;
+  // The waiting value is the number of a "#" piece: nothing marks a cut
+  // after it until the item that follows shows whether the run goes on.
+  bool held_is_piece_ = false;
 };
 
 }  // namespace lit

@@ -36,28 +36,63 @@ void PascalLine::flush_pas_line() {
   if (diversion_) {
     diversion_->take_line(pas_line_.data(), pas_len_);
     pas_len_ = 0;
+    piece_cuts_.reset();
     if (observed_build && observer_) observer_->line_flushed(-1, 0);
     return;
   }
-  int written = break_pos_;
-  write_file_line(break_pos_);
-  if (break_pos_ < pas_len_) {
-    if (pas_line_[static_cast<size_t>(break_pos_)] == ' ') {
+  // A run of string pieces that already starts the line would only be put
+  // after an empty line: it is split between its pieces at once instead.
+  bool run_starts_line =
+      break_pos_ == 0 && pas_len_ > pas_line_width && last_piece_cut() > 0;
+  if (!run_starts_line) {
+    int written = break_pos_;
+    write_file_line(break_pos_);
+    if (break_pos_ < pas_len_ && pas_line_[static_cast<size_t>(break_pos_)] == ' ') {
       ++break_pos_;
       b = std::max(b, break_pos_);
     }
-    std::memmove(pas_line_.data(), pas_line_.data() + break_pos_,
-                 static_cast<size_t>(pas_len_ - break_pos_));
+    int removed = break_pos_;
+    remove_front(removed);
+    break_pos_ = std::max(0, b - removed);
+    semi_pos_ = 0;
+    if (observed_build && observer_) observer_->line_flushed(written, removed);
   }
-  pas_len_ -= break_pos_;
-  int removed = break_pos_;
-  break_pos_ = std::max(0, b - break_pos_);
-  semi_pos_ = 0;
+  // A run longer than a whole line goes on over as many lines as it needs,
+  // never losing a character.
+  while (pas_len_ > pas_line_width) {
+    int n = last_piece_cut();
+    if (n == 0) break;
+    split_run(n);
+  }
   if (pas_len_ > pas_line_width) {
     reporter_.report_error("! Long line must be truncated");
     pas_len_ = pas_line_width;
+    for (size_t i = pas_line_width; i < piece_cuts_.size(); ++i) piece_cuts_.reset(i);
   }
-  if (observed_build && observer_) observer_->line_flushed(written, removed);
+}
+
+void PascalLine::remove_front(int n) {
+  if (n <= 0) return;
+  if (n < pas_len_)
+    std::memmove(pas_line_.data(), pas_line_.data() + n, static_cast<size_t>(pas_len_ - n));
+  pas_len_ -= n;
+  piece_cuts_ >>= static_cast<size_t>(n);
+  piece_cuts_.reset(0);
+}
+
+int PascalLine::last_piece_cut() const {
+  for (int n = std::min(pas_len_ - 1, pas_line_width - 1); n > 0; --n)
+    if (piece_cuts_.test(static_cast<size_t>(n))) return n;
+  return 0;
+}
+
+void PascalLine::split_run(int n) {
+  if (observed_build && observer_) observer_->line_flushing();
+  write_file_line(n, '+');
+  remove_front(n);
+  break_pos_ = std::max(0, break_pos_ - n);
+  semi_pos_ = 0;
+  if (observed_build && observer_) observer_->line_flushed(n, n);
 }
 
 void PascalLine::write_out() {
@@ -70,16 +105,15 @@ void PascalLine::write_out() {
 void PascalLine::write_front(int n) {
   if (observed_build && observer_) observer_->line_flushing();
   write_file_line(n);
-  std::memmove(pas_line_.data(), pas_line_.data() + n, static_cast<size_t>(pas_len_ - n));
-  pas_len_ -= n;
+  remove_front(n);
   break_pos_ = 0;
   semi_pos_ = 0;
   if (observed_build && observer_) observer_->line_flushed(n, n);
 }
 
-void PascalLine::write_file_line(int length) {
+void PascalLine::write_file_line(int length, char joiner) {
   if (pas_file_) {
-    char out[pas_line_capacity + 2];
+    char out[pas_line_capacity + 3];
     // A line of printable ASCII, the usual one, is copied as it stands: the
     // character table leaves each of its characters as it is. The test is
     // one pass without a branch per character.
@@ -90,9 +124,11 @@ void PascalLine::write_file_line(int length) {
       std::memcpy(out, pas_line_.data(), static_cast<size_t>(length));
     else
       for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
-    out[length] = '\r';
-    out[length + 1] = '\n';
-    pas_file_->write(out, static_cast<size_t>(length) + 2);
+    int end = length;
+    if (joiner != 0) out[end++] = joiner;
+    out[end] = '\r';
+    out[end + 1] = '\n';
+    pas_file_->write(out, static_cast<size_t>(end) + 2);
   }
   ++line_number_;
   if (line_number_ % 100 == 0) {

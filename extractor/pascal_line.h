@@ -2,8 +2,11 @@
 // The Pascal output line under construction and its cut points: items are
 // appended, and as soon as the line grows past 72 characters it is written
 // up to its last cut point (or after its last ";" or "}" when the rest
-// fits), and the remainder moves to the front.
+// fits), and the remainder moves to the front. A run of touching string
+// pieces too long for a line is split between two of its pieces, the line
+// before the split ending with "+".
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "common/reporting.h"
@@ -45,6 +48,13 @@ class PascalLine {
   void mark_cut() { break_pos_ = pas_len_; }
   // A ";" or "}" ends the line so far: the preferred cut.
   void mark_semicolon() { semi_pos_ = break_pos_ = pas_len_; }
+  // A string piece that touches the one before it starts here ('ab'#13):
+  // a run that does not fit on a whole line may be split here, with a "+"
+  // at the end of the line before, which the compiler reads as the same
+  // constant.
+  void mark_piece_cut() {
+    if (pas_len_ > 0) piece_cuts_.set(static_cast<size_t>(pas_len_));
+  }
 
   void flush_pas_line();
   void flush_if_long() {
@@ -68,7 +78,14 @@ class PascalLine {
   int break_pos() const { return break_pos_; }
 
  private:
-  void write_file_line(int length);
+  void write_file_line(int length, char joiner = 0);
+  // Moves the characters from n on to the front of the line.
+  void remove_front(int n);
+  // The last place at which a run of string pieces may be split with room
+  // for the "+" on the line; 0 when there is none.
+  int last_piece_cut() const;
+  // Writes the first n characters and "+" as a line, and keeps the rest.
+  void split_run(int n);
 
   Reporter& reporter_;
   int32_t& line_number_;
@@ -80,6 +97,8 @@ class PascalLine {
   int pas_len_ = 0;
   int break_pos_ = 0;
   int semi_pos_ = 0;
+  // The places between two touching string pieces, by position in the line.
+  std::bitset<pas_line_capacity + 1> piece_cuts_;
 };
 
 }  // namespace lit

@@ -63,7 +63,7 @@ int PascalWriter::dispatch(int c) {
     contribution_[1] = static_cast<uint8_t>(c);
     if (before == StringPiece::after_caret) {
       folder_.touch_next();
-      piece_ = StringPiece::ended;
+      piece_ = StringPiece::code;
     }
     emit_text(item_word, 1);
     return -1;
@@ -137,14 +137,17 @@ int PascalWriter::dispatch(int c) {
       return -1;
     }
     case '\'': {
-      if (before == StringPiece::ended) folder_.touch_next();
+      if (before == StringPiece::code)
+        folder_.touch_next_piece();
+      else if (before == StringPiece::quoted)
+        folder_.touch_next();
       int after = read_string();
-      piece_ = StringPiece::ended;
+      piece_ = StringPiece::quoted;
       return after;
     }
     case '#':
     case '^':
-      if (before == StringPiece::ended) folder_.touch_next();
+      if (before == StringPiece::quoted || before == StringPiece::code) folder_.touch_next_piece();
       folder_.emit_item(item_symbol, c);
       piece_ = c == '#' ? StringPiece::after_hash : StringPiece::after_caret;
       return -1;
@@ -196,7 +199,7 @@ int PascalWriter::dispatch(int c) {
 void PascalWriter::emit_number(int32_t v, StringPiece before) {
   if (before == StringPiece::after_hash) {
     folder_.touch_next();
-    piece_ = StringPiece::ended;
+    piece_ = StringPiece::code;
   }
   folder_.emit_value(v);
 }

@@ -41,10 +41,13 @@ class PascalWriter {
 
  private:
   // Where the last item stands in a run of string pieces that must touch
-  // ('a'#65^M): no cut may fall inside such a run.
+  // ('a'#65^M): no ordinary cut may fall inside such a run. A run too long
+  // for a line is split between two pieces with a "+", but never between
+  // two quoted strings, which are one string with an apostrophe ('a''b').
   enum class StringPiece {
     none,
-    ended,        // a quoted string, a "#" with its number, a "^" with its letter
+    quoted,       // a quoted string
+    code,         // a "#" with its number, a "^" with its letter
     after_hash,   // a "#" that waits for its number
     after_caret,  // a "^" that may take a letter
   };

@@ -95,12 +95,62 @@ TEST_P(WritesTokensAsPascal, Case) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WritesTokensAsPascal, ::testing::ValuesIn(output_cases));
 
-// A run of touching pieces longer than a line is one long item: the line is
-// truncated as for any other.
-TEST_F(PascalWriterTest, ARunOfStringPiecesLongerThanALineIsTruncated) {
-  std::string run = "'" + std::string(69, 'a') + "'#65";
-  EXPECT_EQ(write_with_hashes(run + ";"), lines({"", run.substr(0, 72), ";"}));
-  EXPECT_EQ(console.text(), "\n! Long line must be truncated. (l.2)\n" + run + "... ");
+std::string times(int n, const std::string& piece) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
+// A run of touching pieces that does not fit on a whole line is split
+// between two of its pieces, the line before ending with "+": nothing is
+// lost, nothing reported, no empty line written.
+const OutputCase long_run_cases[] = {
+    {"a run of exactly 72 fits", "'" + std::string(67, 'a') + "'#65;",
+     {"'" + std::string(67, 'a') + "'#65", ";"}},
+    {"a sign after a run of exactly 72 stays",
+     "'" + std::string(67, 'a') + "'#65+`x`;",
+     {"'" + std::string(67, 'a') + "'#65", "+x;"}},
+    {"a sign after a run that fits what is left of the line stays after it",
+     "`s`" + assign + "'" + std::string(64, 'a') + "'#65+`x`;",
+     {"s:='" + std::string(64, 'a') + "'#65", "+x;"}},
+    {"a run of 73 at the start of a line", "'" + std::string(68, 'a') + "'#65;",
+     {"'" + std::string(68, 'a') + "'+", "#65;"}},
+    {"a sign after a split run", "'" + std::string(68, 'a') + "'#65+`x`;",
+     {"'" + std::string(68, 'a') + "'+", "#65+x;"}},
+    {"a run after other text starts a new line first", "`s`" + assign + times(40, "#10") + ";",
+     {"s:=", times(23, "#10") + "+", times(17, "#10") + ";"}},
+    {"a quoted string, # numbers and a quoted string",
+     "`s`" + assign + "'" + std::string(60, 'a') + "'#13#10'" + std::string(30, 'b') + "';",
+     {"s:=", "'" + std::string(60, 'a') + "'#13#10+", "'" + std::string(30, 'b') + "';"}},
+    {"a split before ^ and its letter", "'" + std::string(69, 'a') + "'^M;",
+     {"'" + std::string(69, 'a') + "'+", "^M;"}},
+    {"a run over three lines",
+     "`s`" + assign + "'" + std::string(69, 'a') + "'#13'" + std::string(69, 'b') + "'#10;",
+     {"s:=", "'" + std::string(69, 'a') + "'+", "#13+", "'" + std::string(69, 'b') + "'+",
+      "#10;"}},
+    {"a run of 72 after a split stays whole",
+     "'" + std::string(69, 'a') + "'#13'" + std::string(64, 'b') + "'#10`x`",
+     {"'" + std::string(69, 'a') + "'+", "#13'" + std::string(64, 'b') + "'#10", "x"}},
+};
+
+class SplitsLongRuns : public PascalWriterTest,
+                       public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(SplitsLongRuns, Case) {
+  EXPECT_EQ(write_with_hashes(GetParam().program), lines(GetParam().lines));
+  EXPECT_EQ(console.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitsLongRuns, ::testing::ValuesIn(long_run_cases));
+
+// Two quoted strings that touch are one string with an apostrophe: a run
+// of them longer than a line has nowhere to be split and is truncated as
+// any other item longer than a line.
+TEST_F(PascalWriterTest, AStringWithAnApostropheLongerThanALineIsTruncated) {
+  std::string string = "'" + std::string(40, 'a') + "''" + std::string(40, 'b') + "'";
+  EXPECT_EQ(write_with_hashes("`x`" + assign + string + ";"),
+            lines({"x:=", string.substr(0, 72), ";"}));
+  EXPECT_EQ(console.text(), "\n! Long line must be truncated. (l.2)\n" + string + "... ");
 }
 
 TEST_F(PascalWriterTest, StringsAndVerbatimStringsHaveLimits) {
