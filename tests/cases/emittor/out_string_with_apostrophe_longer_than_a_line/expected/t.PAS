@@ -1,0 +1,5 @@
+{1:}
+x:=
+'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa''bbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+;
+{:1}
