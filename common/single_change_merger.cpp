@@ -121,6 +121,10 @@ void SingleChangeMerger::next_line() {
     if (input_ended) break;
     if (!change_active) break;
   }
+  // A replacement line that does not start a section begins in the section
+  // being read; the next call marks the section it ends in, which differs
+  // when a section starts inside the line.
+  if (change_active && !line_begins_section()) mark_section_changed_();
   deliver();
 }
 

@@ -63,31 +63,35 @@ TEST_F(SingleMerging, ReplacesAndMarksTheSection) {
   files.files["m"] = "a\nb\nc\n";
   files.files["c"] = "@x\nb\n@y\nB\n@z\n";
   EXPECT_EQ(run(), (V{"a", "B [change l.4]", "c"}));
-  // Once when the change takes b, and once when the line after B is asked for.
-  EXPECT_EQ(marks, 2);
+  // When the change takes b, when B is delivered, and when the line after B
+  // is asked for.
+  EXPECT_EQ(marks, 3);
   EXPECT_EQ(console.text(), "");
 }
 
 // The section being read is marked by the call that starts a change, unless
-// the master line taken begins a section, and by every call made while a
-// change is read (the line it delivered last came from the change file).
+// the master line taken begins a section; when a replacement line that does
+// not begin a section is delivered; and by every call made while a change is
+// read (the line it delivered last came from the change file).
 TEST_F(SingleMerging, WhenTheSectionBeingReadIsMarked) {
   struct Case {
     const char* master;
     const char* change;
     std::vector<int> marked_after;  // lines delivered before each mark
   } cases[] = {
-      {"a\nb\nc\n", "@x\nb\n@y\nB\nB2\n@z\n", {1, 2, 3}},
+      {"a\nb\nc\n", "@x\nb\n@y\nB\nB2\n@z\n", {1, 1, 2, 2, 3}},
       {"a\nb\nc\n", "@x\nb\n@y\n@z\n", {1}},
       {"a\nb\nc\n", "@x\nb\nc\n@y\n@z\n", {1}},
       {"a\n@ b\nc\n", "@x\n@ b\n@y\n@ B\n@z\n", {2}},
       {"a\n@*b\nc\n", "@x\n@*b\n@y\n@*B\n@z\n", {2}},
-      {"a\n@\tb\nc\n", "@x\n@\tb\n@y\nB\n@z\n", {2}},
+      {"a\n@\tb\nc\n", "@x\n@\tb\n@y\nB\n@z\n", {1, 2}},
+      // A section that starts inside a replacement line: both are marked.
+      {"a\n@ b\nc\n", "@x\n@ b\n@y\nmore a @ b\n@z\n", {1, 2}},
       {"a\n@\nc\n", "@x\n@\n@y\n@ B\n@z\n", {2}},
       // Deleting lines from a section start gives no section a line.
       {"a\n@ b\nc\n", "@x\n@ b\n@y\n@z\n", {}},
       // "@" followed by anything else is no section start.
-      {"a\n@d b\nc\n", "@x\n@d b\n@y\n@d B\n@z\n", {1, 2}},
+      {"a\n@d b\nc\n", "@x\n@d b\n@y\n@d B\n@z\n", {1, 1, 2}},
       {"a\n@<b@>=\nc\n", "@x\n@<b@>=\n@y\n@z\n", {1}},
       // The change taken by the first line also marks when the change file
       // ends before @y or the master during the match.

@@ -311,6 +311,7 @@ const MarkCase mark_cases[] = {
     {"FirstLineOfALoneAtSection", "@x\n@\n@y\n@ s3\n@z\n", "3", 4},
     {"FirstLineOfATabSection", "@x\n@\ts4\n@y\n@ S4\n@z\n", "4", 4},
     {"FirstLineReplacedByTextOfTheSectionBefore", "@x\n@* s2\n@y\nmore of s1\n@z\n", "1", 3},
+    {"SectionStartingInsideAReplacementLine", "@x\n@* s2\n@y\nmore of s1 @* s2\n@z\n", "1 2", 4},
     {"NewSectionBeforeAFirstLine", "@x\n@* s2\n@y\n@ new\n@* s2\n@z\n", "2 3", 5},
     {"OnlyDeletesInTheMiddle", "@x\na2\n@y\n@z\n", "2", 4},
     {"OnlyDeletesTheLastLine", "@x\nb1\n@y\n@z\n", "1", 4},
