@@ -1,7 +1,7 @@
 // Inputs the fuzzers found, run again as whole runs on the in-memory file
 // set: each must end, within the output limit, through the exit routine.
 // The extractor's inputs lie in the folder itself, the formatter's in its
-// printor folder.
+// printor folder, lithtml's in its lithtml folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/emittor_input.h"
+#include "fuzz/lithtml_input.h"
 #include "fuzz/printor_input.h"
 
 namespace lit {
@@ -71,6 +72,21 @@ TEST(FuzzRegressions, EveryFoundFormatterInputEnds) {
     if (run.exit_code != 101) {
       EXPECT_TRUE(ends_with_outcome(run.console)) << path << run.console;
     }
+  }
+}
+
+TEST(FuzzRegressions, EveryFoundLithtmlInputMakesAPage) {
+  std::vector<fs::path> paths = found_inputs(fs::path(LITPAS_REGRESSIONS_DIR) / "lithtml");
+  if (paths.empty()) GTEST_SKIP() << "no lithtml inputs found so far";
+  for (const fs::path& path : paths) {
+    std::string data = read_bytes(path);
+    auto start = std::chrono::steady_clock::now();
+    LithtmlFuzzRun run =
+        run_lithtml_on_fuzz_input(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    EXPECT_LT(seconds_since(start), 10.0) << path;
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << path << " ended with " << run.exit_code;
+    EXPECT_TRUE(run.page_written) << path;
+    EXPECT_TRUE(is_utf8(run.page)) << path;
   }
 }
 

@@ -30,6 +30,7 @@ class CodeLines {
   // Opens the line when its first item arrives; returns its buffer.
   std::string& begin_line();
   std::string& line() { return line_; }
+  const std::string& line() const { return line_; }
 
   // \6 and \7 (gap): ends the line, writing it to out if anything is in it.
   void end_line(std::string& out, bool gap = false);

@@ -1,19 +1,19 @@
 #include "lithtml/lithtml.h"
 
-#include <cstdio>
+#include <memory>
 #include <new>
 #include <string_view>
 
 #include "lithtml/command_line.h"
 #include "lithtml/diagnostics.h"
-#include "lithtml/file_io.h"
-#include "lithtml/input_source.h"
-#include "lithtml/interpreter.h"
 #include "lithtml/page.h"
-#include "lithtml/prescan.h"
+#include "lithtml/render.h"
+#include "platform/exit_codes.h"
 
 namespace lithtml {
 namespace {
+
+constexpr std::size_t kWriteBuffer = 1 << 16;
 
 void error_line(std::FILE* err, const std::string& text) {
   std::string line = "lithtml: ";
@@ -32,36 +32,32 @@ std::string base_name(const std::string& input) {
   return base;
 }
 
-// Writes the page to a file while the body is rendered: the head with what
-// the prescan found, then each piece of the body as it comes.
-class FileSink : public BodySink {
+// The page on its way out: into a file, which takes its name only when the
+// page is whole, or to standard output.
+class PageWriter final : public BodySink {
  public:
-  FileSink(std::FILE* file, const Prescan& pre, std::string fallback_title)
-      : file_(file), pre_(pre), fallback_title_(std::move(fallback_title)) {}
-  void begin(const std::string& title_html) override {
-    Rendering top;
-    top.title_html = title_html;
-    top.toc = pre_.toc;
-    top.has_changes = pre_.has_changes;
-    top.has_index = pre_.has_index;
-    top.has_names = pre_.has_names;
-    write(page_head(top, fallback_title_));
-  }
+  PageWriter(std::unique_ptr<lit::OutputFile> file, std::FILE* out)
+      : buffer_(file ? std::make_unique<lit::WriteBuffer>(std::move(file), kWriteBuffer)
+                     : nullptr),
+        out_(out) {}
   void write(std::string_view piece) override {
-    if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size()) {
-      failed_ = true;
+    if (buffer_) {
+      buffer_->write(piece.data(), piece.size());
+    } else if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), out_) != piece.size()) {
+      throw lit::IoFailure{lit::internal_write_failure};
     }
-    written_ += piece.size();
   }
-  bool failed() const { return failed_; }
-  std::uintmax_t written() const { return written_; }
+  void finish() {
+    if (buffer_) {
+      buffer_->commit();
+    } else if (std::fflush(out_) != 0) {
+      throw lit::IoFailure{lit::internal_write_failure};
+    }
+  }
 
  private:
-  std::FILE* file_;
-  const Prescan& pre_;
-  std::string fallback_title_;
-  bool failed_ = false;
-  std::uintmax_t written_ = 0;
+  std::unique_ptr<lit::WriteBuffer> buffer_;
+  std::FILE* out_;
 };
 
 void print_messages(const Diagnostics& diagnostics, std::FILE* err) {
@@ -71,57 +67,24 @@ void print_messages(const Diagnostics& diagnostics, std::FILE* err) {
   }
 }
 
-// The page from the whole document held in memory: for standard output,
-// and for a document whose prescan did not find what the rendering found.
-bool write_from_memory(const std::string& path, const std::string& output, std::FILE* out,
-                       const std::string& title, Diagnostics& diagnostics) {
-  std::string text;
-  if (!read_document(path, text)) return false;
-  Rendering rendering = render_document(text, diagnostics);
-  std::string head = page_head(rendering, title);
-  return write_page(output, out, {head, rendering.body, kPageTail});
+std::unique_ptr<lit::InputFile> open_document(lit::FileSystem& files, const std::string& name) {
+  std::unique_ptr<lit::InputFile> file = files.open_read(name);
+  if (!file) throw lit::IoFailure{lit::internal_read_failure};
+  return file;
 }
 
-enum class Streamed { done, disagrees, unreadable, unwritable };
-
-// The page written while the document is read block by block.
-Streamed stream_page(const std::string& path, const std::string& output, const std::string& title,
-                     Diagnostics& diagnostics) {
-  Prescan pre;
-  {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return Streamed::unreadable;
-    FileSource source(in);
-    pre = prescan(source);
-    bool failed = source.error();
-    std::fclose(in);
-    if (failed) return Streamed::unreadable;
-  }
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return Streamed::unreadable;
-  std::FILE* page = begin_page(output);
-  if (page == nullptr) {
-    std::fclose(in);
-    return Streamed::unwritable;
-  }
-  FileSource source(in);
-  FileSink sink(page, pre, title);
-  RenderOptions options;
-  options.known_sections = &pre.sections;
-  options.sink = &sink;
-  Rendering rendering = render_source(source, diagnostics, options);
-  sink.write(kPageTail);
-  bool read_failed = source.error();
-  std::fclose(in);
-  bool write_failed = !end_page(page, output, sink.written()) || sink.failed();
-  if (read_failed) return Streamed::unreadable;
-  if (write_failed) return Streamed::unwritable;
-  if (!agrees(pre, rendering)) return Streamed::disagrees;
-  report_missing(missing_sections(rendering), diagnostics);
-  return Streamed::done;
+// The document is read twice: for its outline, then for the page's body.
+void make_page(lit::FileSystem& files, const CommandLine& cl, PageWriter& page,
+               Diagnostics& diagnostics) {
+  Outline outline = read_outline(*open_document(files, cl.input));
+  page.write(page_head(outline, base_name(cl.input)));
+  render_body(*open_document(files, cl.input), outline, diagnostics, page);
+  page.write(kPageTail);
+  page.finish();
 }
 
-int run_checked(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_checked(const std::vector<std::string>& args, lit::FileSystem& files, std::FILE* out,
+                std::FILE* err) {
   CommandLine cl = parse_command_line(args);
   if (cl.kind == CommandLine::Kind::usage) {
     std::fputs(kUsage, out);
@@ -132,46 +95,45 @@ int run_checked(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     std::fputs(kUsage, err);
     return kExitUsage;
   }
-  std::string path = resolve_document(cl.input);
-  if (path.empty()) {
+  if (!files.open_read(cl.input)) {
     error_line(err, "cannot read " + cl.input);
     return kExitFiles;
   }
-  if (!cl.to_stdout && same_file(path, cl.output)) {
+  if (!cl.to_stdout && files.same_file(cl.input, cl.output)) {
     error_line(err, "the page would replace its own document " + cl.input);
     return kExitFiles;
   }
-  std::string title = base_name(cl.input);
-  Diagnostics diagnostics(cl.input);
-  bool written;
-  if (cl.to_stdout) {
-    written = write_from_memory(path, "", out, title, diagnostics);
-  } else {
-    Streamed streamed = stream_page(path, cl.output, title, diagnostics);
-    if (streamed == Streamed::disagrees) {
-      diagnostics = Diagnostics(cl.input);
-      streamed = write_from_memory(path, cl.output, out, title, diagnostics) ? Streamed::done
-                                                                             : Streamed::unwritable;
+  std::unique_ptr<lit::OutputFile> file;
+  if (!cl.to_stdout) {
+    file = files.create(cl.output);
+    if (!file) {
+      error_line(err, "cannot write " + cl.output);
+      return kExitFiles;
     }
-    if (streamed == Streamed::unreadable) {
+  }
+  Diagnostics diagnostics(cl.input);
+  PageWriter page(std::move(file), out);
+  try {
+    make_page(files, cl, page, diagnostics);
+  } catch (const lit::IoFailure& failure) {
+    if (failure.code == lit::internal_read_failure) {
       error_line(err, "cannot read " + cl.input);
       return kExitFiles;
     }
-    written = streamed == Streamed::done;
-  }
-  print_messages(diagnostics, err);
-  if (!written) {
+    print_messages(diagnostics, err);
     error_line(err, "cannot write " + (cl.to_stdout ? std::string("standard output") : cl.output));
     return kExitFiles;
   }
+  print_messages(diagnostics, err);
   return diagnostics.count() > 0 ? kExitProblems : kExitClean;
 }
 
 }  // namespace
 
-int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_lithtml(const std::vector<std::string>& args, lit::FileSystem& files, std::FILE* out,
+                std::FILE* err) {
   try {
-    return run_checked(args, out, err);
+    return run_checked(args, files, out, err);
   } catch (const std::bad_alloc&) {
     error_line(err, "not enough memory");
     return kExitFiles;
@@ -179,6 +141,11 @@ int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     error_line(err, std::string("internal error: ") + e.what());
     return kExitFiles;
   }
+}
+
+int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  lit::DiskFileSystem files;
+  return run_lithtml(args, files, out, err);
 }
 
 }  // namespace lithtml

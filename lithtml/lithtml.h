@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace lithtml {
 
 // Exit codes.
@@ -13,8 +15,11 @@ inline constexpr int kExitProblems = 1;  // the page is written; messages on sta
 inline constexpr int kExitUsage = 2;     // the command line is wrong; nothing written
 inline constexpr int kExitFiles = 3;     // the document cannot be read or the page written
 
-// A run with the arguments after the program's name. The usage text and a
-// page for "-" go to out, the messages to err.
+// A run with the arguments after the program's name, on the given files.
+// The usage text and a page for "-" go to out, the messages to err.
+int run_lithtml(const std::vector<std::string>& args, lit::FileSystem& files, std::FILE* out,
+                std::FILE* err);
+// The same on the machine's files.
 int run_lithtml(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 }  // namespace lithtml

@@ -108,8 +108,8 @@ TEST_F(ProgramTest, ProblemsReportedAfterThePageIsWritten) {
             "lithtml: bad.QEL:2: the document ends before \\con: it may be cut short\n");
 }
 
-// A document of several blocks: written while read (to a file) and from
-// memory (to standard output), the pages are the same.
+// A document of several blocks: the page in a file and on standard output
+// is the same.
 std::string big_document() {
   std::string doc = "\\input litmac\r\n\\def\\title{Big}\r\n\r\n";
   for (int n = 1; n <= 3000; ++n) {
@@ -126,7 +126,7 @@ std::string big_document() {
   return doc;
 }
 
-TEST_F(ProgramTest, StreamedPageEqualsThePageFromMemory) {
+TEST_F(ProgramTest, PageInAFileEqualsThePageOnStandardOutput) {
   std::string doc = big_document();
   ASSERT_GT(doc.size(), 1u << 19);  // blocks are 256 KB
   write("big.QEL", doc);
@@ -154,9 +154,9 @@ TEST_F(ProgramTest, LinesCountedAcrossBlocks) {
                       ": unknown macro \\oops is shown as written\n");
 }
 
-// A section that only a macro makes: the prescan cannot know it, and the
-// page is made again from memory, with the messages of that rendering.
-TEST_F(ProgramTest, PrescanThatDisagreesFallsBackToMemory) {
+// A section that only a macro makes is on the page, in the contents and
+// linked; a section that is nowhere is reported once, its numbers no links.
+TEST_F(ProgramTest, SectionMadeByAMacroIsFoundByTheFirstReading) {
   std::string doc =
       "\\input litmac\n\\def\\x{\\N5. Made. }\n\\M1. See \\X5:Made\\X and \\X9:None\\X.\n"
       "\\fi\n\\x\n\\fi\n\\con\n";

@@ -56,7 +56,7 @@ void add_step(std::string& out, int steps) {
 
 }  // namespace
 
-std::string page_head(const Rendering& r, std::string_view fallback_title) {
+std::string page_head(const Outline& r, std::string_view fallback_title) {
   std::string title_html = r.title_html;
   if (strip_tags(title_html).find_first_not_of(" \n") == std::string::npos) {
     title_html.clear();
@@ -105,7 +105,7 @@ std::string page_head(const Rendering& r, std::string_view fallback_title) {
 }
 
 std::string build_page(const Rendering& r, std::string_view fallback_title) {
-  std::string page = page_head(r, fallback_title);
+  std::string page = page_head(r.outline, fallback_title);
   page += r.body;
   page += kPageTail;
   return page;

@@ -29,17 +29,17 @@ TEST(Page, TitleFromTheDocumentOrTheFileName) {
   Rendering r;
   EXPECT_TRUE(holds(build_page(r, "a<b"), "<title>a&lt;b</title>"));
   EXPECT_TRUE(holds(build_page(r, "a<b"), "<h1>a&lt;b</h1>"));
-  r.title_html = "<i>Sieve</i> &amp; co";
+  r.outline.title_html = "<i>Sieve</i> &amp; co";
   EXPECT_TRUE(holds(build_page(r, "prog"), "<title>Sieve &amp; co</title>"));
   EXPECT_TRUE(holds(build_page(r, "prog"), "<h1><i>Sieve</i> &amp; co</h1>"));
-  r.title_html = std::string(1, ' ');
+  r.outline.title_html = std::string(1, ' ');
   EXPECT_TRUE(holds(build_page(r, "prog"), "<title>prog</title>"));
 }
 
 TEST(Page, ContentsListStarredSectionsAndTheLists) {
   Rendering r;
-  r.toc = {{1, false, "Intro"}, {12, true, "More <i>x</i>"}};
-  r.has_changes = r.has_index = r.has_names = true;
+  r.outline.toc = {{1, false, "Intro"}, {12, true, "More <i>x</i>"}};
+  r.outline.has_changes = r.outline.has_index = r.outline.has_names = true;
   EXPECT_TRUE(holds(build_page(r, "p"),
                     "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
                     "<li><a href=\"#s1\">1. Intro</a></li>\n"

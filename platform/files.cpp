@@ -256,6 +256,21 @@ std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name) {
   return std::make_unique<PosixOutput>(fd, temp, path);
 }
 
+bool FileSystem::same_file(const std::string& read, const std::string& created) {
+  return host_path(read) == host_path(created);
+}
+
+bool DiskFileSystem::same_file(const std::string& read, const std::string& created) {
+  std::string path = host_path(read);
+  struct stat a, b;
+  if (::stat(path.c_str(), &a) != 0) {
+    std::string other = case_insensitive_match(path);
+    if (other.empty() || ::stat(other.c_str(), &a) != 0) return false;
+  }
+  if (::stat(host_path(created).c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void DiskFileSystem::remove(const std::string& name) {
   ::unlink(host_path(name).c_str());
 }

@@ -115,6 +115,10 @@ class FileSystem {
   // nullptr when the file cannot be created; see OutputFile for its name.
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
   virtual void remove(const std::string& name) = 0;
+  // Whether creating created would replace the file that open_read(read)
+  // opens (a program that must not write over its own input asks). Here:
+  // whether the two names are the same.
+  virtual bool same_file(const std::string& read, const std::string& created);
 };
 
 // The machine's files.
@@ -123,6 +127,7 @@ class DiskFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> open_read(const std::string& name) override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   void remove(const std::string& name) override;
+  bool same_file(const std::string& read, const std::string& created) override;
 };
 
 // A file set held in memory, for tests. Names are compared as given; a

@@ -141,6 +141,23 @@ TEST_F(DiskFiles, ANameThatCannotBeWrittenOverIsNotCreated) {
   EXPECT_EQ(files.create("no\\such\\dir\\x.PAS"), nullptr);
 }
 
+// The file that a name opens, found in another letter case too, and the
+// file a created name would replace.
+TEST_F(DiskFiles, SameFileAsOpenedAndAsCreated) {
+  make("doc.html", "x");
+  make("other.html", "y");
+  DiskFileSystem disk;
+  EXPECT_TRUE(disk.same_file("doc.html", "doc.html"));
+  EXPECT_TRUE(disk.same_file("DOC.HTML", "doc.html"));
+  EXPECT_TRUE(disk.same_file("sub\\..\\doc.html", "doc.html"));
+  EXPECT_FALSE(disk.same_file("doc.html", "DOC.HTML"));  // created as given: a new file
+  EXPECT_FALSE(disk.same_file("doc.html", "other.html"));
+  EXPECT_FALSE(disk.same_file("none.html", "none.html"));
+  MemoryFileSystem memory;
+  EXPECT_TRUE(memory.same_file("a\\b", "a/b"));
+  EXPECT_FALSE(memory.same_file("a", "A"));
+}
+
 TEST(ReadBufferTest, CrossesBufferBoundaries) {
   MemoryFileSystem files;
   std::string big(10000, 'a');

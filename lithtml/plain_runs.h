@@ -1,0 +1,14 @@
+#pragma once
+// Runs of bytes that need no interpretation and are copied as they stand:
+// most of a document. Which bytes end a run depends on what is being read.
+
+namespace lithtml {
+
+enum class RunKind { text, title, refs, math };
+
+// The end of the run of plain bytes from q (at most end).
+const char* plain_run(const char* q, const char* end, RunKind kind);
+// Whether c ends a run of that kind.
+bool is_special(unsigned char c, RunKind kind);
+
+}  // namespace lithtml
