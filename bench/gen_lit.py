@@ -5,7 +5,10 @@
     gen_lit.py code OUT                 mostly code: many sections and macros
     gen_lit.py capacity OUT             close to every capacity at once
     gen_lit.py printor-capacity OUT     close to every capacity of PRINTOR at once
+    gen_lit.py sorted-names [N] OUT     N section names (1938) entered in sorted order
+    gen_lit.py shared-prefix [N] OUT    N section names (1938) sharing a long beginning
 """
+import math
 import random
 import re
 import sys
@@ -216,6 +219,66 @@ def printor_capacity(out, sections=1950, idents=4190, index_entries=500, section
                       refs))
 
 
+# A generated program, or a long hand-written one, names its parts in order.
+DEFINED_PARTS = 1938
+
+
+def many_names_source(out, count, name, order, abbreviation, fan_out=40):
+    """Every section name up to DEFINED_PARTS is defined in a section of its
+    own, every other one by its abbreviation, and used by the part of
+    another, so that the names come in the given order: the program uses
+    the first fan_out of them, the first one's part the next fan_out, and
+    so on (so expansion stays shallow). The names beyond DEFINED_PARTS are
+    more than the section and text capacities let a program define; they
+    are used, still in order, by the parts of a spare section that nothing
+    uses, sorting after all of them."""
+    defined = min(count, DEFINED_PARTS)
+    names = [name(i) for i in range(1, count + 1)]
+    names[:defined] = [names[i] for i in order(defined)]
+    rng = random.Random(5)
+
+    def uses(k):
+        return "".join("@<%s@>;\n" % n for n in names[k * fan_out:min((k + 1) * fan_out, defined)])
+
+    parts = ["Generated program with %d section names.\n" % count,
+             "@* Main.\n@p program bench(output);\nvar x, y: integer;\nbegin\n" + uses(0) + "end.\n"]
+    for i in range(defined):
+        shown = abbreviation(names[i]) if i % 2 else names[i]
+        parts.append("@ " + sentence(rng, fragments=0) + "\n@<%s@>=\n" % shown + uses(i + 1) +
+                     "x := y + %d; y := x div 2;\n" % i)
+    spare = names[defined:]
+    for k in range(0, len(spare), 100):
+        parts.append("@ Spare parts.\n@<%s@>%s=\n" % (name(9999) + " spare", "+" if k else "") +
+                     "".join("@<%s@>;\n" % n for n in spare[k:k + 100]))
+    with open(out, "w", newline="\r\n") as f:
+        f.write("".join(parts))
+
+
+def sorted_names(out, count):
+    # A name that ends in its number has no shorter abbreviation of its own:
+    # it is abbreviated by itself with the three dots.
+    many_names_source(out, count, lambda i: "Part %04d" % i, lambda n: range(n),
+                      lambda s: s + "...")
+
+
+# Long enough that every comparison runs through it, short enough that
+# 1938 names stay within the formatter's byte memory.
+SHARED = "Compute the next value of the table for "
+
+
+def shared_prefix(out, count):
+    # Entered in an order that is neither sorted nor reversed: a stride
+    # through the names, so that the tree is bushy but every comparison
+    # runs through the long shared beginning.
+    def order(n):
+        stride = 7
+        while math.gcd(stride, n) != 1:
+            stride += 2
+        return [(k * stride) % n for k in range(n)]
+    many_names_source(out, count, lambda i: SHARED + "%04d now" % i, order,
+                      lambda s: s[:len(SHARED) + 4] + "...")
+
+
 def main():
     mode = sys.argv[1]
     if mode == "commentary":
@@ -229,6 +292,9 @@ def main():
             printor_capacity(sys.argv[2], long_statements=int(sys.argv[3]), scrap_pairs=int(sys.argv[4]))
         else:
             printor_capacity(sys.argv[2])
+    elif mode in ("sorted-names", "shared-prefix"):
+        count = int(sys.argv[2]) if len(sys.argv) > 3 else DEFINED_PARTS
+        (sorted_names if mode == "sorted-names" else shared_prefix)(sys.argv[-1], count)
     else:
         sys.exit(__doc__)
 

@@ -2,16 +2,12 @@
 
 namespace lit {
 
-SectionNameTree::Comparison SectionNameTree::compare(NameRef p, int l) const {
-  int pl = names_.length(p);
-  const uint8_t* name = names_.chars(p);
-  const uint8_t* text = section_name_buf.data() + 1;
-  int i = 0;
-  while (i < pl && i < l && name[i] == text[i]) ++i;
-  if (i == pl) return i == l ? Comparison::equal : Comparison::extension;
-  if (i == l) return Comparison::prefix;
-  return text[i] < name[i] ? Comparison::less : Comparison::greater;
-}
+// No two names in the tree begin one another: a full name is refused when it
+// begins a known name or a known name begins it. So the names that an
+// abbreviation matches are either the one known name that begins the text,
+// or the run of names, consecutive in the order of names, that the text
+// begins; and a walk from the root meets the names next to a new one before
+// it runs out.
 
 NameRef SectionNameTree::lookup_section_name(int l) {
   if (l > 3 && section_name_buf[l] == '.' && section_name_buf[l - 1] == '.' &&
@@ -20,65 +16,71 @@ NameRef SectionNameTree::lookup_section_name(int l) {
   return lookup_section_full(l);
 }
 
+bool SectionNameTree::text_begins(NameRef p, int l) const {
+  SectionComparison c = compare_section_name(names_, p, text(), l);
+  return c == SectionComparison::prefix || c == SectionComparison::equal;
+}
+
+void SectionNameTree::follow_table_reset() {
+  if (section_root() == 0 && !index_.empty()) index_.clear();
+}
+
+void SectionNameTree::hang(NameRef q, SectionNameIndex::Neighbours around) {
+  // Of two neighbours in a search tree one lies below the other, on its
+  // inner side: the lower one has no child there, the upper one has.
+  if (around.before != 0 && names_.name_kind[around.before] == 0)
+    names_.name_kind[around.before] = q;
+  else if (around.after != 0)
+    names_.name_link[around.after] = q;
+  else
+    names_.name_kind[0] = q;  // the tree was empty: the root
+}
+
 NameRef SectionNameTree::lookup_section_full(int l) {
-  NameRef p = section_root();
-  NameRef last = 0;
-  Comparison c = Comparison::greater;
-  while (p != 0) {
-    c = compare(p, l);
-    last = p;
-    if (c == Comparison::less)
-      p = names_.name_link[p];
-    else if (c == Comparison::greater)
-      p = names_.name_kind[p];
-    else
-      break;
+  follow_table_reset();
+  NameRef p = index_.find(text(), l);
+  if (p != 0) return p;
+  SectionNameIndex::Neighbours around = index_.neighbours(text(), l);
+  bool begins_next = around.after != 0 && text_begins(around.after, l);
+  bool begun_by_previous = around.before != 0 && compare_section_name(names_, around.before, text(),
+                                                                      l) == SectionComparison::extension;
+  if (begins_next || begun_by_previous) {
+    reporter_.report_front_end_error("! Incompatible section names");
+    return 0;
   }
-  if (p == 0) {
-    NameRef q = static_cast<NameRef>(names_.name_count);
-    names_.store_new_entry(section_name_buf.data() + 1, l);
-    if (c == Comparison::less)
-      names_.name_link[last] = q;
-    else
-      names_.name_kind[last] = q;  // with an empty tree, last is 0: the root
-    names_.name_link[q] = 0;
-    names_.name_kind[q] = 0;
-    names_.name_meaning[q] = 0;
-    return q;
-  }
-  if (c == Comparison::equal) return p;
-  reporter_.report_front_end_error("! Incompatible section names");
-  return 0;
+  NameRef q = static_cast<NameRef>(names_.name_count);
+  names_.store_new_entry(text(), l);
+  hang(q, around);
+  names_.name_link[q] = 0;
+  names_.name_kind[q] = 0;
+  names_.name_meaning[q] = 0;
+  index_.insert(q, around);
+  return q;
 }
 
 NameRef SectionNameTree::lookup_section_prefix(int l) {
-  int count = 0;
-  NameRef last_match = 0;
-  NameRef saved = 0;
-  NameRef p = section_root();
-  for (;;) {
-    if (p == 0) {
-      if (saved == 0) break;
-      p = saved;
-      saved = 0;
-    }
-    Comparison c = compare(p, l);
-    if (c == Comparison::less) {
-      p = names_.name_link[p];
-    } else if (c == Comparison::greater) {
-      p = names_.name_kind[p];
-    } else {
-      last_match = p;
-      ++count;
-      saved = names_.name_kind[p];
-      p = names_.name_link[p];
-    }
-  }
-  if (count == 0)
-    reporter_.report_front_end_error("! Name does not match");
-  else if (count > 1)
+  follow_table_reset();
+  SectionNameIndex::Neighbours around = index_.neighbours(text(), l);
+  NameRef first = around.after;
+  if (first != 0 && text_begins(first, l)) {
+    NameRef second = index_.next(first);
+    if (second == 0 || !text_begins(second, l)) return first;
     reporter_.report_front_end_error("! Ambiguous prefix");
-  return last_match;
+    // The walk from the root meets the first match last on its way down to
+    // it, then goes on into that match's right subtree, where it ends at
+    // the first name with no right subtree, unless a name past the matches
+    // comes first.
+    NameRef last = first;
+    for (NameRef p = second; names_.name_kind[last] != 0 && p != 0 && text_begins(p, l);
+         p = index_.next(p))
+      last = p;
+    return last;
+  }
+  if (around.before != 0 &&
+      compare_section_name(names_, around.before, text(), l) == SectionComparison::extension)
+    return around.before;
+  reporter_.report_front_end_error("! Name does not match");
+  return 0;
 }
 
 }  // namespace lit
