@@ -26,6 +26,8 @@ SOURCES = [
     ("code", ["code"], {"emittor": None, "printor": None}),
     ("capacity", ["capacity"], {"emittor": 5.0}),
     ("printor-capacity", ["printor-capacity"], {"printor": 10.0}),
+    ("sorted-names", ["sorted-names"], {"emittor": 5.0, "printor": 10.0}),
+    ("shared-prefix", ["shared-prefix"], {"emittor": 5.0, "printor": 10.0}),
 ]
 GOOD_ENDS = ("(No errors were found.)", "(Did you see the warning message above?)")
 

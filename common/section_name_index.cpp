@@ -1,6 +1,7 @@
 #include "common/section_name_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lit {
 
@@ -8,8 +9,18 @@ SectionComparison compare_section_name(const NameTable& names, NameRef p, const 
                                        int l) {
   int pl = names.length(p);
   const uint8_t* name = names.chars(p);
+  int n = pl < l ? pl : l;
   int i = 0;
-  while (i < pl && i < l && name[i] == text[i]) ++i;
+  // Eight characters a step while both have them: names that share a long
+  // beginning are compared through it at every node of a search.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, name + i, 8);
+    std::memcpy(&b, text + i, 8);
+    if (a != b) break;
+  }
+  while (i < n && name[i] == text[i]) ++i;
   if (i == pl) return i == l ? SectionComparison::equal : SectionComparison::extension;
   if (i == l) return SectionComparison::prefix;
   return text[i] < name[i] ? SectionComparison::less : SectionComparison::greater;

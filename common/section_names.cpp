@@ -60,6 +60,8 @@ NameRef SectionNameTree::lookup_section_full(int l) {
 
 NameRef SectionNameTree::lookup_section_prefix(int l) {
   follow_table_reset();
+  // A name equal to the text is the only one the text can stand for.
+  if (NameRef p = index_.find(text(), l); p != 0) return p;
   SectionNameIndex::Neighbours around = index_.neighbours(text(), l);
   NameRef first = around.after;
   if (first != 0 && text_begins(first, l)) {
