@@ -206,6 +206,8 @@ bool InputFiles::open_on_stream(int& stream_top, const std::string& name) {
   if (!file) return false;
   slots_[k].file = std::make_unique<ReadBuffer>(std::move(file));
   slots_[k].link = stream_top == 0 ? -1 : stream_top;
+  slots_[k].name = name;
+  slots_[k].lines_read = 0;
   stream_top = k;
   return true;
 }
@@ -258,10 +260,12 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
     if (lines > 0) {
       s.file->skip(q);
       passed += lines;
+      s.lines_read += lines;
       continue;
     }
     pass_raw_line(*s.file);
     ++passed;
+    ++s.lines_read;
   }
   return passed;
 }
@@ -278,6 +282,7 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
       continue;
     }
     bool needs_translation = read_raw_line(*s.file, line, last_line_cut_);
+    ++s.lines_read;
     if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
       open_include(stream_top, line);
       continue;

@@ -36,6 +36,12 @@ class InputFiles {
   // Whether the line read last lost characters past the 255th; the mergers
   // report such a line when they deliver it.
   bool last_line_cut() const { return last_line_cut_; }
+  // The file the line read last from a stream came from, by the name it was
+  // opened under, and that line's number in it (from 1).
+  const std::string& file_name(int stream_top) const {
+    return slots_[static_cast<size_t>(stream_top)].name;
+  }
+  int file_line(int stream_top) const { return slots_[static_cast<size_t>(stream_top)].lines_read; }
   // Passes over the lines that do not begin with "@" from the stream's
   // next line on, as read_line would read them (include lines begin with
   // "@", so none is obeyed here), and returns their number. The line
@@ -46,7 +52,9 @@ class InputFiles {
  private:
   struct Slot {
     std::unique_ptr<ReadBuffer> file;
-    int link = 0;  // 0 free, -1 outermost file of its stream, else the including slot
+    int link = 0;        // 0 free, -1 outermost file of its stream, else the including slot
+    std::string name;    // as it was opened
+    int lines_read = 0;  // raw lines taken from the file, include lines too
   };
   bool file_exhausted(Slot& slot);
   void pass_raw_line(ReadBuffer& file);

@@ -84,7 +84,8 @@ TEST(FuzzRegressions, EveryFoundLithtmlInputMakesAPage) {
     LithtmlFuzzRun run =
         run_lithtml_on_fuzz_input(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     EXPECT_LT(seconds_since(start), 10.0) << path;
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << path << " ended with " << run.exit_code;
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1)
+        << path << " ended with " << run.exit_code;
     EXPECT_TRUE(run.page_written) << path;
     EXPECT_TRUE(is_utf8(run.page)) << path;
   }

@@ -11,11 +11,11 @@
 
 #include "extractor/emittor.h"
 #include "litmap/captured_files.h"
-#include "platform/exit_codes.h"
 #include "litmap/origin_places.h"
 #include "litmap/origin_recorder.h"
 #include "litmap/stream_lines.h"
 #include "platform/console.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 namespace {

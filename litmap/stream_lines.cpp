@@ -1,104 +1,76 @@
 #include "litmap/stream_lines.h"
 
 #include "common/file_names.h"
+#include "common/input_files.h"
+#include "common/run_stop.h"
+#include "common/source_files.h"
+#include "platform/console.h"
 
 namespace lit {
 
 namespace {
-constexpr int end_of_file_byte = 26;
-constexpr size_t max_line_length = 255;
-// Deeper nesting than the extractor's open files allow stops its run, so
-// no count of it is ever asked for.
-constexpr int max_include_depth = 8;
-
-std::string read_all(InputFile& in) {
-  std::string s;
-  uint8_t buf[65536];
-  for (;;) {
-    size_t n = in.read(buf, sizeof buf);
-    if (n == 0) return s;
-    s.append(reinterpret_cast<const char*>(buf), n);
-  }
-}
-
-std::unique_ptr<InputFile> open_first(FileSystem& files, const std::vector<std::string>& names,
-                                      std::string& opened) {
-  for (const auto& n : names) {
-    auto f = files.open_read(n);
-    if (f) {
-      opened = n;
-      return f;
-    }
-  }
-  return nullptr;
-}
+// As many open files as the extractor has; nesting deeper than that stops
+// its run, so no count of it is ever asked for.
+constexpr int stream_slots = 6;
 }  // namespace
 
+// The streams are read with the extractor's own reader, one at a time: the
+// same line ends, the same 255-character lines, the same include rule and
+// extensions. A stream ends where the extractor's run would stop (a missing
+// include file, too many open files, a file that cannot be read).
 void StreamLines::read_streams(FileSystem& files, const Arguments& args) {
   // The names EMITTOR takes from the same arguments.
   FileArguments names(args, files);
   std::string master = names.file_argument(1);
-  if (!add_stream(files, master)) add_stream(files, change_extension(master, "LIT"));
+  read_stream(files, [&](InputFiles& in, int& top) {
+    try {
+      CapturedConsole quiet;
+      Reporter reporter(quiet);
+      open_master_or_stop(in, top, master, reporter);
+      return true;
+    } catch (const RunStop&) {
+      return false;
+    }
+  });
   if (streams_.empty()) streams_.emplace_back();
   std::string s = names.file_argument(2);
   if (s.empty() || s == "*") s = master;
   for (int n = 2; !s.empty();) {
-    if (!add_stream(files, s)) add_stream(files, change_extension(s, "CHG"));
+    read_stream(files, [&](InputFiles& in, int& top) { return open_change_file(in, top, s); });
     ++n;
     s = names.file_argument(n);
   }
 }
 
 bool StreamLines::add_stream(FileSystem& files, const std::string& name) {
-  auto in = files.open_read(name);
-  if (!in) return false;
+  return read_stream(files, [&](InputFiles& in, int& top) { return in.open_on_stream(top, name); });
+}
+
+bool StreamLines::read_stream(FileSystem& files,
+                              const std::function<bool(InputFiles&, int&)>& open) {
+  CapturedConsole quiet;
+  Reporter reporter(quiet);
+  InputFiles in(files, reporter, stream_slots);
+  int top = 0;
+  if (!open(in, top)) return false;
   std::vector<FileLine> lines;
+  LineBuffer line;
   try {
-    read_file(files, name, std::move(in), lines, 0);
-  } catch (const IoFailure&) {
+    while (in.read_line(top, line))
+      lines.push_back({file_index(in.file_name(top)), in.file_line(top)});
+  } catch (const RunStop&) {
     // What was read so far still places its lines.
+  } catch (const IoFailure&) {
   }
   streams_.push_back(std::move(lines));
   return true;
 }
 
-// Lines end at a carriage return (with a line feed after it), at a bare
-// line feed, or before a byte 26, which ends the file; an include line is
-// followed by the lines of its file.
-void StreamLines::read_file(FileSystem& files, const std::string& name,
-                            std::unique_ptr<InputFile> in, std::vector<FileLine>& lines,
-                            int depth) {
-  int file = static_cast<int>(file_names.size());
+int StreamLines::file_index(const std::string& name) {
+  for (size_t i = 0; i < file_names.size(); ++i)
+    if (file_names[i] == name) return static_cast<int>(i);
   file_names.push_back(name);
-  std::string data = read_all(*in);
-  in.reset();
-  size_t pos = 0;
-  int line_no = 0;
-  while (pos < data.size() && static_cast<uint8_t>(data[pos]) != end_of_file_byte) {
-    size_t start = pos;
-    while (pos < data.size() && data[pos] != '\r' && data[pos] != '\n' &&
-           static_cast<uint8_t>(data[pos]) != end_of_file_byte)
-      ++pos;
-    std::string raw = data.substr(start, std::min(pos - start, max_line_length));
-    if (pos < data.size() && data[pos] == '\r') {
-      ++pos;
-      if (pos < data.size() && data[pos] == '\n') ++pos;
-    } else if (pos < data.size() && data[pos] == '\n') {
-      ++pos;
-    }
-    ++line_no;
-    if (raw.size() > 3 && raw.compare(0, 3, "@i ") == 0) {
-      std::string inc = raw.substr(
-          3, raw.find(' ', 3) == std::string::npos ? std::string::npos : raw.find(' ', 3) - 3);
-      std::string opened;
-      auto f = depth < max_include_depth
-                   ? open_first(files, {inc, inc + ".CHI", inc + ".CHG"}, opened)
-                   : nullptr;
-      if (f) read_file(files, opened, std::move(f), lines, depth + 1);
-      continue;
-    }
-    lines.push_back({file, line_no});
-  }
+  return static_cast<int>(file_names.size()) - 1;
 }
 
 FileLine StreamLines::place(int s, int n) const {

@@ -4,6 +4,7 @@
 // lines it takes from a stream (an include file's lines continue the count
 // of the stream that includes it); this table turns such a count back into
 // a place in a real file.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/files.h"
 
 namespace lit {
+
+class InputFiles;
 
 struct FileLine {
   int file = -1;  // index into StreamLines::file_names, -1 for none
@@ -33,11 +36,14 @@ class StreamLines {
   // no such line.
   FileLine place(int s, int n) const;
 
+  // Each file a line came from, once, by the name it was opened under.
   std::vector<std::string> file_names;
 
  private:
-  void read_file(FileSystem& files, const std::string& name, std::unique_ptr<InputFile> in,
-                 std::vector<FileLine>& lines, int depth);
+  // Reads one stream whose outermost file open puts on it; false when it
+  // opens nothing.
+  bool read_stream(FileSystem& files, const std::function<bool(InputFiles&, int&)>& open);
+  int file_index(const std::string& name);
   std::vector<std::vector<FileLine>> streams_;
 };
 

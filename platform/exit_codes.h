@@ -4,8 +4,8 @@
 // console's last line tells the outcomes apart.
 namespace lit {
 
-constexpr int exit_normal = 0;                // a normal end, clean or with warnings (also --help, --version)
-constexpr int exit_errors = 1;                // a normal end after errors were reported
+constexpr int exit_normal = 0;  // a normal end, clean or with warnings (also --help, --version)
+constexpr int exit_errors = 1;  // a normal end after errors were reported
 constexpr int exit_object_code_overflow = 1;  // the inline assembler's output overflowed
 constexpr int exit_usage = 2;                 // the extractor was started without arguments
 constexpr int exit_fatal = 3;                 // a fatal stop

@@ -1,7 +1,5 @@
 #include "platform/files.h"
 
-#include "platform/exit_codes.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -13,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/exit_codes.h"
 
 namespace lit {
 
@@ -243,8 +243,7 @@ std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name) {
   // A name that could not be written over fails now, as creating it in
   // place would, not at the rename after the whole run.
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 &&
-      (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0))
+  if (::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0))
     return nullptr;
   std::string temp = path + ".XXXXXX";
   int fd = ::mkstemp(temp.data());

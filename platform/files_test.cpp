@@ -130,8 +130,7 @@ TEST_F(DiskFiles, AnOutputFileReplacesTheEarlierOneOnlyWhenCommitted) {
   }
   EXPECT_EQ(read_all(files, "old.PAS"), "new");
   for (const auto& entry : fs::directory_iterator("."))
-    EXPECT_EQ(entry.path().filename().string().find("old.PAS."), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find("old.PAS."), std::string::npos) << entry.path();
 }
 
 TEST_F(DiskFiles, ANameThatCannotBeWrittenOverIsNotCreated) {
