@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/merger_location.h"
+
 namespace lit {
 namespace {
 
@@ -19,11 +21,7 @@ class Merging : public ::testing::Test {
   std::vector<std::string> run(const std::vector<std::string>& changes) {
     InputFiles in(files, reporter, 6);
     ChangeMerger m(in, reporter, line);
-    struct Where : LocationDisplay {
-      ChangeMerger& m;
-      explicit Where(ChangeMerger& mm) : m(mm) {}
-      void show(Console& c) override { m.show_location(c); }
-    } where(m);
+    MergerLocation<ChangeMerger> where(m);
     reporter.set_location(&where);
     in.open_on_stream(m.master_top, "m");
     for (const auto& c : changes) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/merger_location.h"
+
 namespace lit {
 namespace {
 
@@ -52,11 +54,7 @@ class SingleMerging : public ::testing::Test {
                               ++marks;
                               mark_points.push_back(delivered);
                             }};
-  struct Where : LocationDisplay {
-    SingleChangeMerger& m;
-    explicit Where(SingleChangeMerger& merger) : m(merger) {}
-    void show(Console& c) override { m.show_location(c); }
-  } where{merger};
+  MergerLocation<SingleChangeMerger> where{merger};
 };
 
 TEST_F(SingleMerging, ReplacesAndMarksTheSection) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/extractor_names.h"
+#include "common/merger_location.h"
 
 namespace lit {
 namespace {
@@ -104,11 +105,7 @@ class LexerTest : public ::testing::Test {
   SectionNameTree sections{names, reporter};
   int current_section = 0;
   Lexer lexer{line, merger, reporter, sections, current_section};
-  struct Where : LocationDisplay {
-    ChangeMerger& m;
-    explicit Where(ChangeMerger& merger) : m(merger) {}
-    void show(Console& c) override { m.show_location(c); }
-  } where{merger};
+  MergerLocation<ChangeMerger> where{merger};
   void SetUp() override { reporter.set_location(&where); }
 };
 

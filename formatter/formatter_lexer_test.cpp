@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/merger_location.h"
 #include "formatter/formatter_state.h"
 
 namespace lit {
@@ -116,11 +117,7 @@ class FormatterLexerTest : public ::testing::Test {
   SectionNameTree sections{names, reporter};
   CrossRefs refs{names, reporter};
   FormatterLexer lexer{line, merger, reporter, names, sections, refs};
-  struct Where : LocationDisplay {
-    SingleChangeMerger& m;
-    explicit Where(SingleChangeMerger& merger) : m(merger) {}
-    void show(Console& c) override { m.show_location(c); }
-  } where{merger};
+  MergerLocation<SingleChangeMerger> where{merger};
 };
 
 TEST_F(FormatterLexerTest, CodeAfterAtCoversEveryCharacterOfTheTable) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/merger_location.h"
 #include "common/run_stop.h"
 #include "formatter/word_categories.h"
 
@@ -85,11 +86,7 @@ class PhaseOneTest : public ::testing::Test {
   int restarts = 0;
   PhaseOne phase_one{
       lexer, merger, line, names, sections, refs, state, reporter, [this] { restart(); }};
-  struct Where : LocationDisplay {
-    SingleChangeMerger& m;
-    explicit Where(SingleChangeMerger& merger) : m(merger) {}
-    void show(Console& c) override { m.show_location(c); }
-  } where{merger};
+  MergerLocation<SingleChangeMerger> where{merger};
 };
 
 TEST_F(PhaseOneTest, VarMarksOnlyTheFirstName) {
@@ -305,8 +302,7 @@ struct MarkCase {
 const MarkCase mark_cases[] = {
     {"MiddleOfASection", "@x\na2\n@y\nA2\n@z\n", "2", 4},
     {"LastLineBecomesANewSection", "@x\nb1\n@y\n@ new\n@z\n", "1 2", 5},
-    {"LastLineBecomesALineAndANewSection", "@x\nb1\n@y\nB1\n@ new\nnew text\n@z\n",
-     "1 2", 5},
+    {"LastLineBecomesALineAndANewSection", "@x\nb1\n@y\nB1\n@ new\nnew text\n@z\n", "1 2", 5},
     {"FirstLineOfAStarredSection", "@x\n@* s2\n@y\n@* S2\n@z\n", "2", 4},
     {"FirstLineOfALoneAtSection", "@x\n@\n@y\n@ s3\n@z\n", "3", 4},
     {"FirstLineOfATabSection", "@x\n@\ts4\n@y\n@ S4\n@z\n", "4", 4},

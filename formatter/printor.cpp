@@ -1,6 +1,7 @@
 #include "formatter/printor.h"
 
 #include "common/file_names.h"
+#include "common/merger_location.h"
 #include "common/run_shell.h"
 #include "common/single_change_merger.h"
 #include "formatter/formatter_parts.h"
@@ -17,23 +18,12 @@ constexpr int printor_max_slots = 5;
 // A tuning value: fewer system calls for a large document.
 constexpr size_t qel_buffer_size = 65536;
 
-// Where a diagnostic stands: the input line, in the master or in the
-// change file.
-class MergerLocation final : public LocationDisplay {
- public:
-  void set_merger(const SingleChangeMerger* merger) { merger_ = merger; }
-  void show(Console& console) override {
-    if (merger_) merger_->show_location(console);
-  }
-
- private:
-  const SingleChangeMerger* merger_ = nullptr;
-};
-
 }  // namespace
 
+// Where a diagnostic stands: the input line, in the master or in the
+// change file.
 struct Printor::MergerLocationHolder {
-  MergerLocation location;
+  MergerLocation<SingleChangeMerger> location;
 };
 
 Printor::Printor(Console& console, FileSystem& files, Memory& memory, Arguments args)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/merger_location.h"
 #include "common/run_stop.h"
 #include "formatter/formatter_parts.h"
 #include "formatter/word_categories.h"
@@ -17,15 +18,10 @@ namespace {
 // in-memory Qel file; texts are built token by token.
 class TokenOutputTest : public ::testing::Test {
  protected:
-  struct Where : LocationDisplay {
-    const SingleChangeMerger* merger = nullptr;
-    void show(Console& c) override { merger->show_location(c); }
-  };
-
   TokenOutputTest() : reporter(console) {
     files.files["m"] = "@ x\n";
     p = std::make_unique<FormatterParts>(reporter, files, 5);
-    where.merger = &p->merger;
+    where.set_merger(&p->merger);
     reporter.set_location(&where);
     p->inputs.open_on_stream(p->merger.master_top, "m");
     p->merger.start_pass();
@@ -63,7 +59,7 @@ class TokenOutputTest : public ::testing::Test {
   CapturedConsole console;
   Reporter reporter;
   MemoryFileSystem files;
-  Where where;
+  MergerLocation<SingleChangeMerger> where;
   std::unique_ptr<FormatterParts> p;
   std::unique_ptr<WriteBuffer> qel;
 };
