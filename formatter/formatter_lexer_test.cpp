@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/merger_location.h"
+#include "formatter/formatter_parts.h"
 #include "formatter/formatter_state.h"
 
 namespace lit {
@@ -108,15 +109,16 @@ class FormatterLexerTest : public ::testing::Test {
   MemoryFileSystem files;
   CapturedConsole console;
   Reporter reporter{console};
-  LineBuffer line;
-  InputFiles inputs{files, reporter, 5};
-  FormatterState state;
-  SingleChangeMerger merger{inputs, reporter, line,
-                            [this] { state.mark_current_section_changed(); }};
-  FormatterNames names{reporter};
-  SectionNameTree sections{names, reporter};
-  CrossRefs refs{names, reporter};
-  FormatterLexer lexer{line, merger, reporter, names, sections, refs};
+  // The run's own wiring; the names below are the pieces the tests use.
+  FormatterParts parts{reporter, files, 5};
+  LineBuffer& line = parts.line;
+  InputFiles& inputs = parts.inputs;
+  FormatterState& state = parts.state;
+  SingleChangeMerger& merger = parts.merger;
+  FormatterNames& names = parts.names;
+  SectionNameTree& sections = parts.sections;
+  CrossRefs& refs = parts.refs;
+  FormatterLexer& lexer = parts.lexer;
   MergerLocation<SingleChangeMerger> where{merger};
 };
 

@@ -7,6 +7,7 @@
 
 #include "common/merger_location.h"
 #include "common/run_stop.h"
+#include "formatter/formatter_parts.h"
 #include "formatter/word_categories.h"
 
 namespace lit {
@@ -74,15 +75,16 @@ class PhaseOneTest : public ::testing::Test {
   MemoryFileSystem files;
   CapturedConsole console;
   Reporter reporter{console};
-  LineBuffer line;
-  InputFiles inputs{files, reporter, 5};
-  FormatterState state;
-  SingleChangeMerger merger{inputs, reporter, line,
-                            [this] { state.mark_current_section_changed(); }};
-  FormatterNames names{reporter};
-  SectionNameTree sections{names, reporter};
-  CrossRefs refs{names, reporter};
-  FormatterLexer lexer{line, merger, reporter, names, sections, refs};
+  // The run's own wiring; the names below are the pieces the tests use.
+  FormatterParts parts{reporter, files, 5};
+  LineBuffer& line = parts.line;
+  InputFiles& inputs = parts.inputs;
+  FormatterState& state = parts.state;
+  SingleChangeMerger& merger = parts.merger;
+  FormatterNames& names = parts.names;
+  SectionNameTree& sections = parts.sections;
+  CrossRefs& refs = parts.refs;
+  FormatterLexer& lexer = parts.lexer;
   int restarts = 0;
   PhaseOne phase_one{
       lexer, merger, line, names, sections, refs, state, reporter, [this] { restart(); }};
