@@ -172,7 +172,8 @@ bool compare_runs(uint32_t seed, int lookups, const NameShape& shape, Args... ar
     }
     EXPECT_EQ(indexed_stopped, walked_stopped) << "lookup " << i << " of \"" << s << "\"";
     EXPECT_EQ(a, b) << "lookup " << i << " of \"" << s << "\"";
-    EXPECT_EQ(indexed.console.text(), walked.console.text()) << "lookup " << i << " of \"" << s << "\"";
+    EXPECT_EQ(indexed.console.text(), walked.console.text())
+        << "lookup " << i << " of \"" << s << "\"";
     indexed.console.clear();
     walked.console.clear();
     stopped = indexed_stopped || walked_stopped;
@@ -246,7 +247,8 @@ TEST(SectionNameIndex, SameAsTheWalksOnSortedNames) {
   };
   for (int i = 0; i < 300; ++i) both("Part " + std::to_string(1000 + i));
   for (int i = 0; i < 300; ++i)
-    for (int cut = 5; cut <= 9; ++cut) both(("Part " + std::to_string(1000 + 299 - i)).substr(0, cut) + "...");
+    for (int cut = 5; cut <= 9; ++cut)
+      both(("Part " + std::to_string(1000 + 299 - i)).substr(0, cut) + "...");
   for (int p = 0; p < indexed_names.name_count; ++p) {
     EXPECT_EQ(indexed_names.name_link[p], walked_names.name_link[p]);
     EXPECT_EQ(indexed_names.name_kind[p], walked_names.name_kind[p]);

@@ -42,8 +42,9 @@ NameRef SectionNameTree::lookup_section_full(int l) {
   if (p != 0) return p;
   SectionNameIndex::Neighbours around = index_.neighbours(text(), l);
   bool begins_next = around.after != 0 && text_begins(around.after, l);
-  bool begun_by_previous = around.before != 0 && compare_section_name(names_, around.before, text(),
-                                                                      l) == SectionComparison::extension;
+  bool begun_by_previous =
+      around.before != 0 &&
+      compare_section_name(names_, around.before, text(), l) == SectionComparison::extension;
   if (begins_next || begun_by_previous) {
     reporter_.report_front_end_error("! Incompatible section names");
     return 0;
@@ -68,10 +69,13 @@ NameRef SectionNameTree::lookup_section_prefix(int l) {
     NameRef second = index_.next(first);
     if (second == 0 || !text_begins(second, l)) return first;
     reporter_.report_front_end_error("! Ambiguous prefix");
-    // The walk from the root meets the first match last on its way down to
-    // it, then goes on into that match's right subtree, where it ends at
-    // the first name with no right subtree, unless a name past the matches
-    // comes first.
+    // The walk from the root reaches the first match (in the order of
+    // names) as the last match on its way down, with that match's right
+    // subtree put aside. Each time it takes up a right subtree it goes down
+    // its left side to the smallest name there, the next in order: a match
+    // whose right subtree is then put aside, or a name past the matches,
+    // which ends the walk. So the answer is the first match, in order from
+    // the first, that has no right subtree or is followed by a non-match.
     NameRef last = first;
     for (NameRef p = second; names_.name_kind[last] != 0 && p != 0 && text_begins(p, l);
          p = index_.next(p))
