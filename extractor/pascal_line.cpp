@@ -42,8 +42,8 @@ void PascalLine::flush_pas_line() {
   }
   // A run of string pieces that already starts the line would only be put
   // after an empty line: it is split between its pieces at once instead.
-  bool run_starts_line =
-      break_pos_ == 0 && pas_len_ > pas_line_width && last_piece_cut() > 0;
+  bool run_starts_line = break_pos_ == 0 && pas_len_ > pas_line_width &&
+                         (last_piece_cut() > 0 || piece_fills_line());
   if (!run_starts_line) {
     int written = break_pos_;
     write_file_line(break_pos_);
@@ -61,8 +61,12 @@ void PascalLine::flush_pas_line() {
   // never losing a character.
   while (pas_len_ > pas_line_width) {
     int n = last_piece_cut();
-    if (n == 0) break;
-    split_run(n);
+    if (n > 0)
+      split_run(n);
+    else if (piece_fills_line())
+      split_run_after_full_line();
+    else
+      break;
   }
   if (pas_len_ > pas_line_width) {
     reporter_.report_error("! Long line must be truncated");
@@ -93,6 +97,19 @@ void PascalLine::split_run(int n) {
   break_pos_ = std::max(0, break_pos_ - n);
   semi_pos_ = 0;
   if (observed_build && observer_) observer_->line_flushed(n, n);
+}
+
+// Pieces that fill the whole line leave no room for the "+" after them:
+// it starts the next line instead, where it joins the same constant.
+void PascalLine::split_run_after_full_line() {
+  if (observed_build && observer_) observer_->line_flushing();
+  write_file_line(pas_line_width);
+  // The last character written gives its place to the "+".
+  remove_front(pas_line_width - 1);
+  pas_line_[0] = '+';
+  break_pos_ = 0;
+  semi_pos_ = 0;
+  if (observed_build && observer_) observer_->line_flushed(pas_line_width, pas_line_width - 1);
 }
 
 void PascalLine::write_out() {

@@ -86,6 +86,11 @@ class PascalLine {
   int last_piece_cut() const;
   // Writes the first n characters and "+" as a line, and keeps the rest.
   void split_run(int n);
+  // A piece starts just after a full line.
+  bool piece_fills_line() const {
+    return pas_len_ > pas_line_width && piece_cuts_.test(static_cast<size_t>(pas_line_width));
+  }
+  void split_run_after_full_line();
 
   Reporter& reporter_;
   int32_t& line_number_;

@@ -128,6 +128,9 @@ const OutputCase long_run_cases[] = {
      "`s`" + assign + "'" + std::string(69, 'a') + "'#13'" + std::string(69, 'b') + "'#10;",
      {"s:=", "'" + std::string(69, 'a') + "'+", "#13+", "'" + std::string(69, 'b') + "'+",
       "#10;"}},
+    {"a string with an apostrophe that fills the line: the + starts the next",
+     "'" + std::string(40, 'a') + "''" + std::string(28, 'b') + "'#13;",
+     {"'" + std::string(40, 'a') + "''" + std::string(28, 'b') + "'", "+#13;"}},
     {"a run of 72 after a split stays whole",
      "'" + std::string(69, 'a') + "'#13'" + std::string(64, 'b') + "'#10`x`",
      {"'" + std::string(69, 'a') + "'+", "#13'" + std::string(64, 'b') + "'#10", "x"}},
@@ -145,12 +148,20 @@ INSTANTIATE_TEST_SUITE_P(Table, SplitsLongRuns, ::testing::ValuesIn(long_run_cas
 
 // Two quoted strings that touch are one string with an apostrophe: a run
 // of them longer than a line has nowhere to be split and is truncated as
-// any other item longer than a line.
+// any other item longer than a line, once; the pieces after it are kept.
 TEST_F(PascalWriterTest, AStringWithAnApostropheLongerThanALineIsTruncated) {
   std::string string = "'" + std::string(40, 'a') + "''" + std::string(40, 'b') + "'";
-  EXPECT_EQ(write_with_hashes("`x`" + assign + string + ";"),
-            lines({"x:=", string.substr(0, 72), ";"}));
+  EXPECT_EQ(write_with_hashes("`x`" + assign + string + "#13#10#13#10;"),
+            lines({"x:=", string.substr(0, 72), "+#13#10#13#10;"}));
   EXPECT_EQ(console.text(), "\n! Long line must be truncated. (l.2)\n" + string + "... ");
+}
+
+// A string of 72 characters is reported, but loses nothing; a piece after
+// it goes on the next line, after the "+" that joins it.
+TEST_F(PascalWriterTest, APieceAfterAStringOf72CharactersKeepsItsPlaceInTheConstant) {
+  std::string string = "'" + std::string(70, 'a') + "'";
+  EXPECT_EQ(write_with_hashes(string + "#65;"), lines({string, "+#65;"}));
+  EXPECT_EQ(console.text(), "\n! String too long. (l.1)\n... ");
 }
 
 TEST_F(PascalWriterTest, StringsAndVerbatimStringsHaveLimits) {

@@ -1,5 +1,5 @@
 {1:}
 x:=
 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa''bbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-;
++#13#10;
 {:1}
