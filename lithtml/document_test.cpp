@@ -120,6 +120,32 @@ TEST(Document, SectionNameListWithUses) {
   EXPECT_EQ(diag.count(), 0u);
 }
 
+// PRINTOR's capacity is 1999 sections, and a name may be defined in all of
+// them: its numbers part, broken into lines as PRINTOR breaks them, runs
+// to about 12 KB.
+TEST(Document, SectionNameDefinedInEverySection) {
+  std::string doc, numbers, line;
+  for (int n = 1; n <= 1999; ++n) {
+    doc += "\\M" + std::to_string(n) + ". \\P$\\X1:Run\\X\\S\\6$\\par\r\n\\fi\r\n";
+    std::string item = std::to_string(n) + (n < 1999 ? "," : ":");
+    if (line.size() + item.size() + 1 > 80) {
+      numbers += line + "\r\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + item;
+  }
+  numbers += line;
+  doc += "\\inx\r\n\\fin\r\n\\:\\X" + numbers + "Run\\X\r\n\\U section~2.\r\n\\con\r\n";
+  Diagnostics diag;
+  std::string body = document(doc, diag);
+  EXPECT_NE(body.find("<li><span class=\"sn\">\u27E8<a href=\"#s1\">Run</a> <a href=\"#s1\">1</a>, "
+                      "<a href=\"#s2\">2</a>, "),
+            std::string::npos);
+  EXPECT_NE(body.find("<a href=\"#s1999\">1999</a>\u27E9</span>\n<span class=\"use\">"),
+            std::string::npos);
+  EXPECT_EQ(diag.count(), 0u) << diag.lines().front();
+}
+
 TEST(Document, ChangedSectionsListed) {
   Diagnostics diag;
   Rendering r = render_document(std::string(kDocStart) +

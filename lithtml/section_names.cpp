@@ -1,17 +1,14 @@
 // Section numbers and what links to them: the notes under a section, the
 // numbers of an index entry and of the list of changed sections, and the
 // section names with the numbers of the sections that define them.
-#include <algorithm>
-
 #include "lithtml/chars.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
 namespace {
 
-constexpr int kMaxDigits = 9;                  // a section number
-constexpr std::size_t kMaxNumbersPart = 4096;  // "\X3, 7:" before its colon
-constexpr std::size_t kMaxGroups = 1000;       // as for every group
+constexpr int kMaxDigits = 9;             // a section number
+constexpr std::size_t kMaxGroups = 1000;  // as for every group
 
 bool is_space(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -112,11 +109,12 @@ void Renderer::section_link(SectionNumber number, bool definition) {
 }
 
 // The numbers part of a section name: "3", "3\*", "3, 7\*, 9", then a
-// colon. False, with the position unchanged, if it is not there.
+// colon. False, with the position unchanged, if it is not there. In the
+// list of names it holds every section that defines the name, 1999 of them
+// at the most (12 KB of a document): it is read from what is in hand, at
+// least the reading's look-ahead of 64 KB.
 bool Renderer::numbers_part(std::vector<SectionNumber>& numbers) {
   const char* saved = in_.p;
-  const char* saved_end = in_.end;
-  in_.end = in_.p + std::min<std::size_t>(in_.end - in_.p, kMaxNumbersPart);
   bool ok = false;
   for (;;) {
     while (in_.p < in_.end && is_space(*in_.p)) ++in_.p;
@@ -132,7 +130,6 @@ bool Renderer::numbers_part(std::vector<SectionNumber>& numbers) {
     if (in_.at(0) != ',') break;
     ++in_.p;
   }
-  in_.end = saved_end;
   if (!ok) {
     in_.p = saved;
     return false;
