@@ -29,7 +29,8 @@ constexpr std::string_view kStyle =
     ".lead{float:left;margin-right:.3em}\n"
     ".code .g{margin-top:.5em}\n"
     ".s,.v,.t,.h{font-family:\"DejaVu Sans Mono\",Consolas,monospace;font-size:.9em}\n"
-    ".s,.v{white-space:pre-wrap}\n"
+    // A string constant is never broken across lines, nor its blanks lost.
+    ".s,.v{white-space:pre}\n"
     ".v{border:1px solid #999;padding:0 .15em}\n"
     ".c{margin-left:.8em}\n"
     ".o{font-style:italic}\n"
