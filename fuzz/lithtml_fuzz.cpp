@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.page.size() < 8 || run.page.compare(run.page.size() - 8, 8, "</html>\n") != 0)
     std::abort();
   if (!lit::is_utf8(run.page)) std::abort();
+  if (run.page.size() > lit::largest_page(size)) std::abort();
   return 0;
 }

@@ -32,6 +32,14 @@ inline LithtmlFuzzRun run_lithtml_on_fuzz_input(const uint8_t* data, size_t size
   return result;
 }
 
+// The most a page may be for a document of that size: each byte of the
+// document makes at most some tens of bytes of markup, macros add at most
+// four times the document and 4 KB, and the head of the page holds the
+// style sheet and the contents.
+inline size_t largest_page(size_t document_size) {
+  return 100 * document_size + (64 << 10);
+}
+
 // Whether the bytes are well-formed UTF-8 (no surrogates, nothing above
 // U+10FFFF, no overlong forms).
 inline bool is_utf8(const std::string& s) {

@@ -88,6 +88,7 @@ TEST(FuzzRegressions, EveryFoundLithtmlInputMakesAPage) {
         << path << " ended with " << run.exit_code;
     EXPECT_TRUE(run.page_written) << path;
     EXPECT_TRUE(is_utf8(run.page)) << path;
+    EXPECT_LE(run.page.size(), largest_page(data.size())) << path;
   }
 }
 

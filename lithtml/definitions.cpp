@@ -47,6 +47,14 @@ void Renderer::define(const char* start) {
 }
 
 void Renderer::expand(const std::string& body, std::string_view name) {
+  bool outermost = in_.depth() == 0;
+  if (outermost && macros_.output_over(out_.written(), in_.bytes_read())) {
+    report_page_too_long(name);
+    std::string written = "\\";
+    written += name;
+    show_as_written(written);
+    return;
+  }
   if (!macros_.take(in_.depth(), body.size())) {
     std::string written = "\\";
     written += name;
@@ -56,7 +64,31 @@ void Renderer::expand(const std::string& body, std::string_view name) {
     show_as_written(written);
     return;
   }
+  if (outermost) macros_.begin_output(name, out_.written());
   in_.enter_body(body);
+}
+
+// Between two steps of an expansion: when the reading is back in the
+// document the expansion has ended; when it has added too much to the
+// page, it is stopped there, and the reading goes on in the document after
+// the macro that began it. False when it was stopped.
+bool Renderer::watch_expansion() {
+  if (in_.depth() == 0) {
+    macros_.end_output(out_.written());
+    return true;
+  }
+  if (!macros_.output_over(out_.written(), in_.bytes_read())) return true;
+  report_page_too_long(macros_.outer_name());
+  in_.leave_bodies();
+  macros_.end_output(out_.written());
+  return false;
+}
+
+void Renderer::report_page_too_long(std::string_view name) {
+  std::string message = "\\";
+  message += name;
+  message += " would make the page too long; the expansion stops here";
+  diag_.report_once("page too long", in_.line(), message);
 }
 
 }  // namespace lithtml

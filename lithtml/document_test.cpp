@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "lithtml/page.h"
@@ -343,6 +345,39 @@ TEST(BadInput, EveryPrefixOfADocumentRenders) {
           << "byte " << i << " changed to " << int(c);
     }
   }
+}
+
+// Fifteen bytes of a macro that doubles itself made a page of 453 MB: what
+// macros add to the page is bounded by four times the document and 4 KB.
+// The expansion stops where the bound is reached, the document goes on
+// after the macro, and a later use is shown as written.
+TEST(BadInput, MacrosAddAtMostFourTimesTheDocumentToThePage) {
+  Diagnostics diag("t");
+  std::string doc = std::string(kDocStart) + "\\def\\y{\\y\\y}\r\n\\M1. \\y then \\y after.\r\n\\fi\r\n\\con\r\n";
+  std::string body = render_document(doc, diag).body;
+  EXPECT_LT(body.size(), 4 * doc.size() + 4096 + 1024);
+  // (blanks after a control word are passed over, as always)
+  EXPECT_NE(body.find("</span>then <span class=\"unk\">\\y</span>after.\n</p>\n</section>\n"),
+            std::string::npos);
+  std::vector<std::string> lines = diag.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "lithtml: t:3: \\y would make the page too long; the expansion stops here"),
+            1);
+}
+
+// Within the bound a macro expands as often as it is used.
+TEST(BadInput, MacrosWithinTheBoundExpandEveryTime) {
+  Diagnostics diag("t");
+  std::string uses;
+  for (int i = 0; i < 2000; ++i) uses += "\\w ";
+  std::string body = document("\\def\\w{{\\it word}}\r\n\\M1. " + uses + "\r\n\\fi\r\n\\con\r\n", diag);
+  std::size_t words = 0;
+  for (std::size_t i = body.find("<i>word</i>"); i != std::string::npos;
+       i = body.find("<i>word</i>", i + 1)) {
+    ++words;
+  }
+  EXPECT_EQ(words, 2000u);
+  EXPECT_EQ(diag.count(), 0u);
 }
 
 TEST(BadInput, DeepGroupsAndLongLines) {

@@ -172,6 +172,16 @@ TEST_F(ProgramTest, SectionMadeByAMacroIsFoundByTheFirstReading) {
             "links\n");
 }
 
+TEST_F(ProgramTest, MacroThatDoublesItselfMakesASmallPage) {
+  write("y.QEL", "\\input litmac\n\\def\\y{\\y\\y}\\y\n\\con\n");
+  EXPECT_EQ(run({"y.QEL"}), kExitProblems);
+  EXPECT_LT(fs::file_size(dir_ / "y.html"), 16u << 10);
+  EXPECT_EQ(err_,
+            "lithtml: y.QEL:2: \\y expands too often; it is shown as written\n"
+            "lithtml: y.QEL:2: unknown macro \\y is shown as written\n"
+            "lithtml: y.QEL:2: \\y would make the page too long; the expansion stops here\n");
+}
+
 TEST_F(ProgramTest, ByteTwentySixEndsTheDocument) {
   write("prog.QEL", std::string(kGood) + "\x1A" + "\\M2. Not read.\r\n");
   EXPECT_EQ(run({"prog.QEL", "-"}), kExitClean);

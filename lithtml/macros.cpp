@@ -18,4 +18,20 @@ bool Macros::take(std::size_t depth, std::size_t size) {
   return true;
 }
 
+void Macros::begin_output(std::string_view name, std::uint64_t page_bytes) {
+  expanding_ = true;
+  outer_name_ = name;
+  page_at_begin_ = page_bytes;
+}
+
+void Macros::end_output(std::uint64_t page_bytes) {
+  output_before_ += page_bytes - page_at_begin_;
+  expanding_ = false;
+}
+
+bool Macros::output_over(std::uint64_t page_bytes, std::uint64_t document_bytes) const {
+  std::uint64_t added = output_before_ + (expanding_ ? page_bytes - page_at_begin_ : 0);
+  return added > kOutputFactor * document_bytes + kOutputAllowance;
+}
+
 }  // namespace lithtml

@@ -21,6 +21,7 @@ Renderer::Renderer(lit::InputFile& document, Diagnostics& diagnostics, const Ren
 void Renderer::run() {
   begin_document();
   while (in_.ready()) {
+    if (macros_.expanding() && !watch_expansion()) continue;
     flush_long_body();
     if (!is_special(static_cast<unsigned char>(*in_.p), run_kind())) {
       copy_plain_run();

@@ -177,6 +177,8 @@ class Renderer {
   // ---- definitions.cpp: \def ----
   void define(const char* start);
   void expand(const std::string& body, std::string_view name);
+  bool watch_expansion();
+  void report_page_too_long(std::string_view name);
 
   DocumentInput in_;
   Diagnostics& diag_;
