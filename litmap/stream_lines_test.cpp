@@ -44,6 +44,21 @@ TEST(StreamLines, IncludedLinesContinueTheCount) {
   EXPECT_EQ(where(s, 0, 6), "m.lit:5");
 }
 
+// "@i a" is the shortest include line: four characters, a name of one.
+// It includes whether a line end follows it or it ends the file.
+TEST(StreamLines, IncludeLineWithOneCharacterName) {
+  MemoryFileSystem fs;
+  fs.files["m.lit"] = "one\r\n@i a\r\nthree\r\n@i a";
+  fs.files["a"] = "a1\r\n";
+  StreamLines s;
+  ASSERT_TRUE(s.add_stream(fs, "m.lit"));
+  EXPECT_EQ(where(s, 0, 1), "m.lit:1");
+  EXPECT_EQ(where(s, 0, 2), "a:1");
+  EXPECT_EQ(where(s, 0, 3), "m.lit:3");
+  EXPECT_EQ(where(s, 0, 4), "a:1");
+  EXPECT_EQ(where(s, 0, 5), "none");
+}
+
 // "@i " needs a name after it, and "@I" is no include line.
 TEST(StreamLines, LinesThatAreNoIncludeLines) {
   MemoryFileSystem fs;
