@@ -1,5 +1,6 @@
 #include "formatter/index_writer.h"
 
+#include "formatter/qel_macros.h"
 #include "formatter/word_categories.h"
 
 namespace lit {
@@ -28,7 +29,7 @@ void IndexWriter::write_index() {
   if (state_.any_change) {
     // Just the changed sections, separated by ", ", the last one followed by ".".
     out_.end_output_line();
-    out_.put_text("\\ch ");
+    out_.put_text(qel::changed_sections);
     bool first = true;
     for (int k = 1; k <= state_.current_section; ++k) {
       if (!state_.section_changed[static_cast<size_t>(k)]) continue;
@@ -39,7 +40,7 @@ void IndexWriter::write_index() {
     out_.put_char('.');
   }
   out_.end_output_line();
-  out_.put_text("\\inx");
+  out_.put_text(qel::index_start);
   out_.end_output_line();
 
   index_buckets_.fill(0);
@@ -70,7 +71,7 @@ void IndexWriter::write_index() {
       for (NameRef p = g.first; p != 0; p = bucket_next_[p]) write_entry(p);
     }
   }
-  out_.put_text("\\fin");
+  out_.put_text(qel::names_start);
   out_.end_output_line();
 }
 
@@ -90,16 +91,16 @@ void IndexWriter::push_buckets(int d) {
 }
 
 void IndexWriter::write_entry(NameRef q) {
-  out_.put_text("\\:");
+  out_.put_text(qel::index_entry);
   WordCategory category = names_.name_category(q);
   if (category == wc_ordinary)
-    out_.put_text(names_.length(q) == 1 ? "\\|" : "\\\\");
+    out_.put_text(names_.length(q) == 1 ? qel::one_letter : qel::identifier);
   else if (category == wc_index_custom)
-    out_.put_text("\\9");
+    out_.put_text(qel::custom_index);
   else if (category == wc_index_mono)
-    out_.put_text("\\.");
+    out_.put_text(qel::typewriter);
   else if (is_reserved_word(category))
-    out_.put_text("\\&");
+    out_.put_text(qel::reserved_word);
   out_.put_identifier(names_, q);
 
   int previous = 0;
@@ -114,7 +115,7 @@ void IndexWriter::write_entry(NameRef q) {
     out_.put_text(", ");
     int tag = refs_.section_tag(r);
     if (tag >= definition_tag) {
-      out_.put_text("\\[");
+      out_.put_text(qel::defining_section);
       out_.put_section_number(tag - definition_tag);
       out_.put_char(']');
     } else {
@@ -137,7 +138,7 @@ void IndexWriter::write_section_list(NameRef p) {
     if (pending.empty()) return;
     p = pending.back();
     pending.pop_back();
-    out_.put_text("\\:");
+    out_.put_text(qel::index_entry);
     store_.empty();
     output_.reset_stack();
     store_.append_token(section_name_token(p));

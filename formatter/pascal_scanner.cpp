@@ -1,5 +1,7 @@
 #include "formatter/pascal_scanner.h"
 
+#include "formatter/qel_macros.h"
+#include "formatter/scanner_rules.h"
 #include "formatter/word_categories.h"
 
 namespace lit {
@@ -30,161 +32,63 @@ void PascalScanner::ender_if_needed() {
 }
 
 void PascalScanner::append_scraps_for(TokenCode code) {
-  switch (code) {
-    case tk_string:
-      append_string("\\.");
-      return;
-    case tk_verbatim:
-      append_string("\\=");
-      return;
-    case tk_qel_string:
-      append_qel_string();
-      return;
-    case tk_ident:
-      append_identifier();
-      return;
-    case '(':
-    case '[':
-      store_.append_token(code);
-      store_.make_scrap(cat_open_group);
-      return;
-    case ')':
-    case ']':
-      store_.append_token(code);
-      store_.make_scrap(cat_closer);
-      return;
-    case '*':
-      append_text("\\ast");
-      break;
-    case ',':
-      store_.append_token(',');
-      store_.append_token(ctl_soft_break);
-      store_.append_token('9');
-      break;
-    case '.':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-      store_.append_token(code);
-      store_.make_scrap(cat_plain);
-      return;
-    case ';':
-      store_.append_token(';');
-      store_.make_scrap(cat_semicolon);
-      return;
-    case ':':
-      store_.append_token(':');
-      store_.make_scrap(cat_colon);
-      return;
-    case '#':
-    case '$':
-    case '%':
-    case '^':
-    case '_':
-      store_.append_token('\\');
-      store_.append_token(code);
-      break;
-    case tk_in:
-      append_text("\\in");
-      break;
-    case tk_range:
-      append_text("\\to");
-      break;
-    case tk_unequal:
-      append_text("\\I");
-      break;
-    case tk_at_most:
-      append_text("\\L");
-      break;
-    case tk_at_least:
-      append_text("\\G");
-      break;
-    case tk_double_equals:
-      append_text("\\S");
-      break;
-    case tk_and:
-      append_text("\\W");
-      break;
-    case tk_or:
-      append_text("\\V");
-      break;
-    case tk_not:
-      append_text("\\R");
-      break;
-    case tk_assign:
-      append_text("\\K");
-      break;
-    case tk_exp_letter:
-      append_text("\\E{");
-      store_.make_scrap(cat_exponent);
-      return;
-    case tk_comment_open:
-      append_text("\\B");
-      break;
-    case tk_comment_close:
-      append_text("\\T");
-      break;
-    case tk_octal_mark:
-      append_digits("\\O{", false);
-      return;
-    case tk_hex_mark:
-      append_digits("\\H{", true);
-      return;
-    case tk_checksum:
-      append_text("\\)");
-      store_.make_scrap(cat_plain);
-      return;
-    case tk_forced_break:
-      append_text("\\]");
-      store_.make_scrap(cat_plain);
-      return;
-    case tk_small_space:
-      append_text("\\,");
-      break;
-    case tk_optional_break:
-      store_.append_token(ctl_soft_break);
-      store_.append_token('0');
-      store_.make_scrap(cat_plain);
-      return;
-    case tk_glue:
-      append_text("\\J");
-      break;
-    case tk_break_here:
-      store_.append_token(ctl_line_break);
-      attach_comment();
-      return;
-    case tk_break_gap:
-      store_.append_token(ctl_wide_break);
-      attach_comment();
-      return;
-    case tk_keep_line:
-      store_.append_token(ctl_cancel_all);
-      store_.append_token('\\');
-      store_.append_token(' ');
-      store_.append_token(ctl_cancel_all);
-      attach_comment();
-      return;
-    case tk_invisible_semi:
-      store_.make_empty_scrap(cat_semicolon);
-      return;
-    case tk_none:
-    case '|':
-    case tk_index_roman:
-    case tk_index_custom:
-    case tk_index_mono:
-      return;
-    default:
-      store_.append_token(code);
-      break;
+  if (code == tk_ident) {
+    append_identifier();
+    return;
   }
-  store_.make_scrap(cat_formula);
+  apply(token_rule(code), code, 0);
+}
+
+void PascalScanner::append_identifier() {
+  NameRef p = lexer_.lookup_scanned(wc_ordinary);
+  apply(word_rule(names_.name_category(p)), tk_ident, p);
+}
+
+// The steps of one rule, for the token code just scanned; p is the name
+// when the token is an identifier.
+void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
+  for (const ScanStep& step : rule.steps) {
+    switch (step.op) {
+      case ScanOp::end:
+        return;
+      case ScanOp::token:
+        store_.append_token(step.value);
+        break;
+      case ScanOp::own_code:
+        store_.append_token(code);
+        break;
+      case ScanOp::text:
+        append_text(step.text);
+        break;
+      case ScanOp::word:
+        store_.append_token(reserved_word_token(p));
+        break;
+      case ScanOp::identifier:
+        store_.append_token(identifier_token(p));
+        break;
+      case ScanOp::scrap:
+        store_.make_scrap(static_cast<ScrapCategory>(step.value));
+        break;
+      case ScanOp::empty_scrap:
+        store_.make_empty_scrap(static_cast<ScrapCategory>(step.value));
+        break;
+      case ScanOp::ender:
+        ender_if_needed();
+        break;
+      case ScanOp::attach_comment:
+        attach_comment();
+        break;
+      case ScanOp::string_constant:
+        append_string(step.text);
+        break;
+      case ScanOp::qel_string:
+        append_qel_string(step.text);
+        break;
+      case ScanOp::digits:
+        append_digits(step.text, step.value == 1);
+        break;
+    }
+  }
 }
 
 void PascalScanner::append_string(const char* macro) {
@@ -225,8 +129,8 @@ void PascalScanner::append_string(const char* macro) {
   store_.make_scrap(cat_plain);
 }
 
-void PascalScanner::append_qel_string() {
-  append_text("\\hbox{");
+void PascalScanner::append_qel_string(const char* macro) {
+  append_text(macro);
   for (int i = lexer_.lex_start; i < lexer_.lex_end; ++i) {
     if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
     store_.append_token(line_[i]);
@@ -242,151 +146,6 @@ void PascalScanner::append_digits(const char* macro, bool hex) {
     store_.append_token(line_[line_.line_pos++]);
   }
   store_.append_token('}');
-  store_.make_scrap(cat_plain);
-}
-
-void PascalScanner::append_identifier() {
-  NameRef p = lexer_.lookup_scanned(wc_ordinary);
-  WordCategory category = names_.name_category(p);
-  TokenValue r = reserved_word_token(p);
-  switch (category) {
-    case wc_ordinary:
-    case wc_index_roman:
-    case wc_index_custom:
-    case wc_index_mono:
-      store_.append_token(identifier_token(p));
-      store_.make_scrap(cat_plain);
-      return;
-    case wc_array:
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_head);
-      return;
-    case wc_const:
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_step_back);
-      store_.append_token(r);
-      store_.make_scrap(cat_lead_in);
-      return;
-    case wc_div:
-      store_.append_token(ctl_infix_op);
-      store_.append_token(r);
-      store_.append_token('}');
-      store_.make_scrap(cat_formula);
-      return;
-    case wc_do:
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_tail);
-      return;
-    case wc_for:
-      store_.append_token(ctl_line_break);
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_head);
-      return;
-    case wc_goto:
-      store_.append_token(r);
-      store_.make_scrap(cat_lead_in);
-      return;
-    case wc_nil:
-      store_.append_token(r);
-      store_.make_scrap(cat_plain);
-      return;
-    case wc_to:
-      store_.append_token(ctl_relation);
-      store_.append_token(r);
-      store_.append_token('}');
-      store_.make_scrap(cat_formula);
-      return;
-    case wc_begin:
-      store_.append_token(ctl_line_break);
-      store_.append_token(r);
-      store_.append_token(ctl_cancel_breaks);
-      store_.make_scrap(cat_block_open);
-      store_.make_empty_scrap(cat_lead_in);
-      return;
-    case wc_case:
-      store_.make_empty_scrap(cat_case_word);
-      store_.append_token(ctl_line_break);
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_head);
-      return;
-    case wc_else:
-      ender_if_needed();
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_step_back);
-      store_.append_token(r);
-      store_.make_scrap(cat_else);
-      return;
-    case wc_end:
-      ender_if_needed();
-      store_.append_token(ctl_line_break);
-      store_.append_token(r);
-      store_.make_scrap(cat_closer);
-      return;
-    case wc_if:
-      store_.make_empty_scrap(cat_if_start);
-      store_.append_token(ctl_line_break);
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_head);
-      return;
-    case wc_loop:
-      store_.append_token(ctl_line_break);
-      store_.append_token('\\');
-      store_.append_token('~');
-      store_.make_scrap(cat_clause_head);
-      store_.append_token(r);
-      store_.make_scrap(cat_clause_tail);
-      return;
-    case wc_proc:
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_step_back);
-      store_.append_token(r);
-      store_.append_token(ctl_cancel_breaks);
-      store_.make_scrap(cat_heading);
-      store_.append_token(ctl_tab_in);
-      store_.append_token('\\');
-      store_.append_token(' ');
-      store_.make_scrap(cat_lead_in);
-      return;
-    case wc_record:
-      store_.append_token(r);
-      store_.make_scrap(cat_record_open);
-      store_.make_empty_scrap(cat_lead_in);
-      return;
-    case wc_repeat:
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_tab_in);
-      store_.append_token(r);
-      store_.append_token(ctl_cancel_breaks);
-      store_.make_scrap(cat_block_open);
-      store_.make_empty_scrap(cat_lead_in);
-      return;
-    case wc_until:
-      ender_if_needed();
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_step_back);
-      store_.append_token(r);
-      store_.make_scrap(cat_closer);
-      store_.make_empty_scrap(cat_clause_body);
-      return;
-    case wc_var:
-      store_.append_token(ctl_line_break);
-      store_.append_token(ctl_step_back);
-      store_.append_token(r);
-      store_.append_token(ctl_cancel_breaks);
-      store_.make_scrap(cat_var_open);
-      store_.make_empty_scrap(cat_lead_in);
-      return;
-    default:
-      break;
-  }
-  if (category >= wc_symbol) {
-    // and, not, in, or: typeset as their symbols.
-    state_.next_code = static_cast<TokenCode>(category - wc_symbol);
-    append_scraps_for(state_.next_code);
-    return;
-  }
-  // Category 15 is never given; a name that has it is set as an ordinary one.
-  store_.append_token(identifier_token(p));
   store_.make_scrap(cat_plain);
 }
 
@@ -419,7 +178,7 @@ void PascalScanner::scan_pascal_part() {
 void PascalScanner::take_comment() {
   if (!store_.tokens_fit(7) || !store_.texts_fit(3) || store_.scrap_top >= max_scraps)
     reporter_.report_overflow("token/text/scrap");
-  append_text("\\C{");
+  append_text(qel::comment);
   int depth = copier_.store_comment(1);
   state_.next_code = '|';
   while (depth > 0) {

@@ -8,6 +8,7 @@
 #include "formatter/formatter_state.h"
 #include "formatter/qel_copy.h"
 #include "formatter/reducer.h"
+#include "formatter/scanner_rules.h"
 #include "formatter/token_store.h"
 
 namespace lit {
@@ -42,8 +43,9 @@ class PascalScanner {
  private:
   void append_scraps_for(TokenCode code);
   void append_identifier();
+  void apply(const ScanRule& rule, TokenCode code, NameRef p);
   void append_string(const char* macro);
-  void append_qel_string();
+  void append_qel_string(const char* macro);
   void append_digits(const char* macro, bool hex);
   void append_text(const char* s);
   void ender_if_needed();

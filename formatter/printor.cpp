@@ -7,6 +7,7 @@
 #include "formatter/formatter_parts.h"
 #include "formatter/index_writer.h"
 #include "formatter/phase_one.h"
+#include "formatter/qel_macros.h"
 #include "formatter/reserved_words.h"
 #include "formatter/section_writer.h"
 
@@ -57,7 +58,8 @@ void Printor::start_up() {
   std::string qel_name = change_extension(file_args_->file_argument(1), "QEL");
   qel_file_ =
       std::make_unique<WriteBuffer>(create_or_stop(files_, qel_name, reporter_), qel_buffer_size);
-  qel_file_->write(std::string("\\input litma"));
+  // The first line's last letter stands at the start of the output buffer.
+  qel_file_->write(qel::input_macros, sizeof qel::input_macros - 2);
   parts_ = std::make_unique<FormatterParts>(reporter_, files_, slot_count);
   location_->location.set_merger(&parts_->merger);
   reporter_.set_location(&location_->location);
@@ -103,7 +105,7 @@ void Printor::main_routine() {
   IndexWriter index(p.names, p.refs, p.store, p.out, p.output, writer, p.state, reporter_);
   index.write_index();
   index.write_section_list(p.sections.section_root());
-  p.out.put_text("\\con");
+  p.out.put_text(qel::document_end);
   p.out.end_output_line();
   console_.write("Done.");
   p.merger.report_unmatched_changes();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/char_table.h"
+#include "formatter/qel_macros.h"
 
 namespace lit {
 
@@ -106,7 +107,7 @@ void QelOutput::put_section_number(int n) {
   while (k > 0) put_char(static_cast<uint8_t>(digits[--k]));
   if (n >= 0 && n < static_cast<int>(state_.section_changed.size()) &&
       state_.section_changed[static_cast<size_t>(n)])
-    put_text("\\*");
+    put_text(qel::changed_mark);
 }
 
 void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {

@@ -1,5 +1,6 @@
 #include "formatter/section_writer.h"
 
+#include "formatter/qel_macros.h"
 #include "formatter/word_categories.h"
 
 namespace lit {
@@ -30,21 +31,24 @@ void SectionWriter::append_and_make(TokenValue v, ScrapCategory c) {
   p_.store.make_scrap(c);
 }
 
+void SectionWriter::append_macro_and_make(const char* macro, ScrapCategory c) {
+  for (; *macro; ++macro) p_.store.append_token(static_cast<uint8_t>(*macro));
+  p_.store.make_scrap(c);
+}
+
 void SectionWriter::write_section() {
   ++p_.state.current_section;
   // The second pass counts the sections again; after an error it may see
   // more than the first did (Pascal text in commentary that runs into a
   // definition), and the tables of changed sections hold no more.
-  if (p_.state.current_section == max_sections + 1)
-    p_.reporter.report_overflow("section number");
-  p_.out.put_char('\\');
+  if (p_.state.current_section == max_sections + 1) p_.reporter.report_overflow("section number");
   if (p_.line.line_pos > 0 && p_.line[p_.line.line_pos - 1] == '*') {
-    p_.out.put_char('N');
+    p_.out.put_text(qel::starred_section_start);
     Console& console = p_.reporter.console();
     console.put('*');
     console.write_number(p_.state.current_section);
   } else {
-    p_.out.put_char('M');
+    p_.out.put_text(qel::section_start);
   }
   p_.out.put_section_number(p_.state.current_section);
   p_.out.put_text(". ");
@@ -62,7 +66,7 @@ void SectionWriter::write_section() {
     write_section_refs(definition_tag);
     write_section_refs(0);
   }
-  p_.out.put_text("\\fi");
+  p_.out.put_text(qel::section_end);
   p_.out.end_output_line();
   p_.out.write_qel_line(0, false);
 }
@@ -86,10 +90,10 @@ void SectionWriter::write_qel_part() {
         p_.out.put_char('@');
         break;
       case tk_octal_mark:
-        copy_digits("\\O{", false);
+        copy_digits(qel::octal, false);
         break;
       case tk_hex_mark:
-        copy_digits("\\H{", true);
+        copy_digits(qel::hexadecimal, true);
         break;
       case tk_qel_string:
       case tk_index_roman:
@@ -122,7 +126,7 @@ void SectionWriter::write_qel_part() {
 void SectionWriter::write_definitions() {
   TokenCode& code = p_.state.next_code;
   if (code != tk_format_def && code != tk_macro_def) return;
-  if (output_moved()) p_.out.put_text("\\Y");
+  if (output_moved()) p_.out.put_text(qel::skip_before_code);
   save_output_position();
   while (code == tk_format_def || code == tk_macro_def) {
     p_.output.reset_stack();
@@ -137,8 +141,7 @@ void SectionWriter::write_definitions() {
 
 void SectionWriter::write_macro_definition() {
   TokenCode& code = p_.state.next_code;
-  p_.store.append_token('\\');
-  append_and_make('D', cat_lead_in);
+  append_macro_and_make(qel::definition, cat_lead_in);
   code = p_.lexer.next_token();
   if (code == tk_ident) {
     append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
@@ -150,15 +153,13 @@ void SectionWriter::write_macro_definition() {
 
 void SectionWriter::write_format_definition() {
   TokenCode& code = p_.state.next_code;
-  p_.store.append_token('\\');
-  append_and_make('F', cat_lead_in);
+  append_macro_and_make(qel::format_definition, cat_lead_in);
   code = p_.lexer.next_token();
   if (code == tk_ident) {
     append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
     code = p_.lexer.next_token();
     if (code == tk_double_equals) {
-      p_.store.append_token('\\');
-      append_and_make('S', cat_formula);
+      append_macro_and_make(qel::equivalence, cat_formula);
       code = p_.lexer.next_token();
       if (code == tk_ident) {
         append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
@@ -174,7 +175,7 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
   TokenCode& code = p_.state.next_code;
   defined_section = 0;
   if (code != tk_pascal_part && code != tk_section_name) return;
-  if (output_moved()) p_.out.put_text("\\Y");
+  if (output_moved()) p_.out.put_text(qel::skip_before_code);
   p_.output.reset_stack();
   if (code == tk_pascal_part) {
     code = p_.lexer.next_token();
@@ -186,7 +187,8 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
       code = p_.lexer.next_token();
     else
       p_.reporter.report_front_end_error("! You need an = sign after the section name");
-    if (p_.out.qel_len > 1 && p_.out.ends_with("\\Y")) p_.store.append_token(ctl_step_back);
+    if (p_.out.qel_len > 1 && p_.out.ends_with(qel::skip_before_code))
+      p_.store.append_token(ctl_step_back);
     append_and_make(section_name_token(defined_section), cat_section_ref);
     if (p_.refs.section_tag(p_.refs.first_ref(defined_section)) !=
         p_.state.current_section + definition_tag) {
@@ -195,8 +197,7 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
       append_and_make('}', cat_formula);
       defined_section = 0;
     }
-    p_.store.append_token('\\');
-    append_and_make('S', cat_formula);
+    append_macro_and_make(qel::equivalence, cat_formula);
     append_and_make(ctl_line_break, cat_semicolon);
   }
   while (code <= tk_section_name) {
@@ -248,8 +249,7 @@ void SectionWriter::write_section_refs(int flag) {
   int c = p_.output.current_ref;
   if (refs.section_tag(c) <= flag) return;
   p_.out.end_output_line();
-  p_.out.put_char('\\');
-  p_.out.put_char(flag == definition_tag ? 'A' : 'U');
+  p_.out.put_text(flag == definition_tag ? qel::defined_in : qel::used_in);
   p_.out.put_text(" section");
   if (refs.section_tag(refs.next_ref(c)) > flag) p_.out.put_char('s');
   p_.out.put_char('~');

@@ -53,6 +53,7 @@ class SectionWriter {
   void write_format_definition();
   void write_pascal_part(NameRef& defined_section);
   void append_and_make(TokenValue v, ScrapCategory c);
+  void append_macro_and_make(const char* macro, ScrapCategory c);
   bool output_moved() const;
   void save_output_position();
   void copy_digits(const char* macro, bool hex);

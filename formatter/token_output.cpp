@@ -1,6 +1,7 @@
 #include "formatter/token_output.h"
 
 #include "common/char_table.h"
+#include "formatter/qel_macros.h"
 
 namespace lit {
 
@@ -59,13 +60,13 @@ void TokenOutput::write_tokens() {
         write_section_name();
         break;
       case ctl_infix_op:
-        out_.put_text("\\mathbin{");
+        out_.put_text(qel::binary_operator);
         break;
       case ctl_relation:
-        out_.put_text("\\mathrel{");
+        out_.put_text(qel::relation);
         break;
       case ctl_operator:
-        out_.put_text("\\mathop{");
+        out_.put_text(qel::big_operator);
         break;
       case ctl_cancel_breaks:
         do a = next_output();
@@ -80,8 +81,7 @@ void TokenOutput::write_tokens() {
       case ctl_soft_break:
       case ctl_step_back:
         if (current_.level_mode == mode_outer) {
-          out_.put_char('\\');
-          out_.put_char(static_cast<uint8_t>('0' + a - 135));
+          out_.put_text(qel::layout[a - ctl_tab_in]);
           if (a == ctl_soft_break) {
             a = next_output();
             continue;
@@ -119,9 +119,8 @@ int TokenOutput::write_break_run(int a) {
     break;
   }
   if (m == mode_outer) {
-    if (!(out_.qel_len > 3 && out_.ends_with("\\Y\\P"))) {
-      out_.put_char('\\');
-      out_.put_char(static_cast<uint8_t>('0' + b - 135));
+    if (!(out_.qel_len > 3 && out_.ends_with(qel::spaced_pascal_part))) {
+      out_.put_text(qel::layout[b - ctl_tab_in]);
       if (a != ctl_list_end) out_.end_output_line();
     }
   } else if (a != ctl_list_end && current_.level_mode == mode_inner) {
@@ -132,12 +131,11 @@ int TokenOutput::write_break_run(int a) {
 
 void TokenOutput::write_name(int item) {
   NameRef p = output_name_;
-  out_.put_char('\\');
   int l = names_.length(p);
   if (item == item_identifier)
-    out_.put_char(l == 1 ? '|' : '\\');
+    out_.put_text(l == 1 ? qel::one_letter : qel::identifier);
   else
-    out_.put_char('&');
+    out_.put_text(qel::reserved_word);
   if (l == 1)
     out_.put_char(names_.char_at(p, 0));
   else
@@ -146,7 +144,7 @@ void TokenOutput::write_name(int item) {
 
 void TokenOutput::write_section_name() {
   NameRef p = output_name_;
-  out_.put_text("\\X");
+  out_.put_text(qel::section_name);
   current_ref = refs_.first_ref(p);
   if (refs_.section_tag(current_ref) >= definition_tag) {
     out_.put_section_number(refs_.section_tag(current_ref) - definition_tag);
@@ -163,7 +161,7 @@ void TokenOutput::write_section_name() {
   }
   out_.put_char(':');
   write_section_name_text(p);
-  out_.put_text("\\X");
+  out_.put_text(qel::section_name);
 }
 
 void TokenOutput::name_message(const char* text, NameRef p) {
@@ -249,7 +247,7 @@ void TokenOutput::output_fragment() {
 }
 
 void TokenOutput::finish_code_part() {
-  out_.put_text("\\P");
+  out_.put_text(qel::pascal_part);
   if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
   store_.append_token(ctl_line_break);
   scanner_.attach_comment();
@@ -263,7 +261,7 @@ void TokenOutput::finish_code_part() {
     else if (last == '7')
       out_.set_last('Y');
   }
-  out_.put_text("\\par");
+  out_.put_text(qel::paragraph_end);
   out_.end_output_line();
   store_.empty();
 }
