@@ -296,43 +296,6 @@ void Renderer::close_group() {
   state_ = State::mid;
 }
 
-// "{name}" after \\ or \&, as PRINTOR writes every identifier and reserved
-// word: letters, digits and "\_" only. Taken in one go, without a group;
-// anything else is left to the general path.
-bool Renderer::simple_name(std::string_view open, std::string_view close) {
-  if (in_.at(0) != '{') return false;
-  const char* q = in_.p + 1;
-  for (;;) {
-    if (q == in_.end) return false;
-    char c = *q;
-    if (is_letter(c) || is_digit(c)) {
-      ++q;
-    } else if (c == '\\' && q + 1 < in_.end && q[1] == '_') {
-      q += 2;
-    } else if (c == '}') {
-      break;
-    } else {
-      return false;
-    }
-  }
-  std::string& o = out_.text();
-  if (math_.on()) o += math_.space_before(Atom::ord);
-  o += open;
-  // the name's characters, each "\_" written as "_"
-  const char* from = in_.p + 1;
-  for (const char* c = from; c < q; ++c) {
-    if (*c == '\\') {
-      o.append(from, c - from);
-      from = c + 1;
-    }
-  }
-  o.append(from, q - from);
-  o += close;
-  in_.p = q + 1;
-  state_ = State::mid;
-  return true;
-}
-
 // After a macro that takes an argument: a group in braces, or one character.
 bool Renderer::argument(GroupKind kind) {
   in_.skip_blanks();

@@ -28,14 +28,14 @@ void Renderer::control_symbol(unsigned char c, const char* start) {
   }
   switch (c) {
     case '\\':
-      if (!simple_name("<i>", "</i>") && !argument(GroupKind::ident)) show_as_written("\\\\");
+      if (!braced_identifier('\\') && !argument(GroupKind::ident)) show_as_written("\\\\");
       return;
     case '|':
-      if (!argument(GroupKind::ident)) show_as_written("\\|");
+      if (!letter_identifier() && !argument(GroupKind::ident)) show_as_written("\\|");
       return;
     case '&':
       if (in_.at(0) == '{') {
-        if (!simple_name("<b>", "</b>")) argument(GroupKind::reserved);
+        if (!braced_identifier('&')) argument(GroupKind::reserved);
       } else {
         emit_atom(Atom::ord, "&amp;");
       }

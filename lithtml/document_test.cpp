@@ -93,12 +93,40 @@ TEST(Document, IndexEntriesLinkEverySectionWithDefinitionsUnderlined) {
       "\\:{roman 7.5 entry}, 3.\r\n\\:\\.{mono}, 1.\r\n\\fin\r\n\\con\r\n",
       diag);
   EXPECT_NE(body.find("<ul class=\"inx\">\n"
-                      "<li><i>ab1</i>, <a href=\"#s1\">1</a>, <a class=\"d\" href=\"#s2\">2</a>, "
-                      "<a href=\"#s3\">3<span class=\"mark\">*</span></a>.</li>\n"
-                      "<li><i>j</i>, <a class=\"d\" href=\"#s1\">1</a>.</li>\n"
-                      "<li><b>begin</b>, <a href=\"#s2\">2</a>.</li>\n"
+                      "<li id=\"x-ab1\"><i>ab1</i>, <a href=\"#s1\">1</a>, <a class=\"d\" "
+                      "href=\"#s2\">2</a>, <a href=\"#s3\">3<span class=\"mark\">*</span></a>.</li>\n"
+                      "<li id=\"x-j\"><i>j</i>, <a class=\"d\" href=\"#s1\">1</a>.</li>\n"
+                      "<li id=\"r-begin\"><b>begin</b>, <a href=\"#s2\">2</a>.</li>\n"
                       "<li>roman 7.5 entry, <a href=\"#s3\">3</a>.</li>\n"
                       "<li><span class=\"s\">mono</span>, <a href=\"#s1\">1</a>.</li>\n</ul>\n"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(diag.count(), 0u);
+}
+
+// Every identifier and reserved word that has an entry in the index links
+// to it, in code and in commentary; an index entry is an anchor, the first
+// of two that bear the same name. A name inside a section name, which is a
+// link itself, and a name without an entry are not links.
+TEST(Document, IdentifiersLinkToTheirIndexEntries) {
+  Diagnostics diag;
+  std::string body = document(
+      "\\M1. See $\\\\{a\\_b}$.\r\n\\Y\\P\\X1:Use \\\\{a\\_b}\\X\\S$\\&{begin}\\1\\6\\|x\\K"
+      "\\\\{a\\_b}+\\\\{none}$\\par\r\n\\fi\r\n\r\n\\inx\r\n\\:\\\\{a\\_b}, 1.\r\n"
+      "\\:\\&{begin}, 1.\r\n\\:\\|{x}, 1.\r\n\\:\\\\{a\\_b}, 1.\r\n\\fin\r\n\\con\r\n",
+      diag);
+  EXPECT_NE(body.find("See <a class=\"x\" href=\"#x-a_b\"><i>a_b</i></a>."), std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<a href=\"#s1\">Use <i>a_b</i></a>"), std::string::npos) << body;
+  EXPECT_NE(body.find("\u2261<a class=\"x\" href=\"#r-begin\"><b>begin</b></a></div>\n"
+                      "<div class=\"l i4 f-1\"><a class=\"x\" href=\"#x-x\"><i>x</i></a> \u2190 "
+                      "<a class=\"x\" href=\"#x-a_b\"><i>a_b</i></a>\u2005+\u2005<i>none</i></div>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<li id=\"x-a_b\"><i>a_b</i>, <a href=\"#s1\">1</a>.</li>\n"
+                      "<li id=\"r-begin\"><b>begin</b>, <a href=\"#s1\">1</a>.</li>\n"
+                      "<li id=\"x-x\"><i>x</i>, <a href=\"#s1\">1</a>.</li>\n"
+                      "<li><i>a_b</i>, <a href=\"#s1\">1</a>.</li>\n"),
             std::string::npos)
       << body;
   EXPECT_EQ(diag.count(), 0u);

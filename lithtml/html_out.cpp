@@ -83,6 +83,18 @@ void HtmlOut::open_block(Block block, std::string_view html) {
   block_ = block;
 }
 
+void HtmlOut::open_entry(std::string_view anchor) {
+  if (anchor.empty()) {
+    ensure_block();
+    return;
+  }
+  body_ += "<li id=\"";
+  body_ += anchor;
+  body_ += "\">";
+  block_ = Block::entry;
+  for (const Tag& t : tags_) body_ += t.open;
+}
+
 void HtmlOut::open_title(std::uint32_t n, bool changed) {
   block_ = Block::title;
   title_.clear();

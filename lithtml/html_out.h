@@ -59,6 +59,8 @@ class HtmlOut {
   // Opens a block that starts with fixed markup: a note, the list of
   // changed sections.
   void open_block(Block block, std::string_view html);
+  // An entry of the index, with its anchor (none if empty).
+  void open_entry(std::string_view anchor);
   // The heading of starred section n: its title follows.
   void open_title(std::uint32_t n, bool changed);
 

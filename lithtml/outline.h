@@ -27,10 +27,9 @@ struct Outline {
   bool has_index = false;
   bool has_names = false;
   std::unordered_set<std::uint32_t> sections;  // the section anchors on the page
-  // The anchor of each entry of the index, in order; empty for an entry
-  // that gets none (not a name, or a name that an earlier entry has).
-  std::vector<std::string> entry_anchors;
-  std::unordered_set<std::string> anchors;  // the same, as a set
+  // The anchors of the entries of the index that are identifiers or
+  // reserved words ("x-name", "r-name").
+  std::unordered_set<std::string> anchors;
 };
 
 }  // namespace lithtml

@@ -15,6 +15,7 @@ constexpr std::string_view kStyle =
     "a{color:#0645ad;text-decoration:none}\n"
     "a:hover{text-decoration:underline}\n"
     "a.d{text-decoration:underline}\n"
+    "a.x{color:inherit}\n"
     "h1{font-size:1.6em;text-align:center}\n"
     "nav ol{list-style:none;padding-left:1em}\n"
     "section.sec{margin:1em 0;padding-top:.2em;border-top:1px solid #e4e4e4}\n"

@@ -10,7 +10,8 @@
 //
 // Its work is spread over files by concept: the reading loop
 // (renderer.cpp), commentary markup and
-// groups (commentary.cpp), formulas (formulas.cpp), sections, code parts
+// groups (commentary.cpp), identifiers and their links to the index
+// (identifiers.cpp), formulas (formulas.cpp), sections, code parts
 // and links (sections.cpp, section_names.cpp) and \def (definitions.cpp);
 // the control sequences are told apart in control_words.cpp and
 // control_symbols.cpp.
@@ -130,12 +131,18 @@ class Renderer {
   void open_group(GroupKind kind, Atom cls = Atom::ord);
   void close_group();
   bool argument(GroupKind kind);
-  bool simple_name(std::string_view open, std::string_view close);
   void open_brace();
   void close_brace();
   void font(const char* open, const char* close, bool nolig);
   void reset_inline(std::string_view where);
   void close_block(bool gap = false);
+
+  // ---- identifiers.cpp ----
+  static std::string anchor_of(char kind, std::string_view name);
+  bool braced_identifier(char kind);
+  bool letter_identifier();
+  void write_identifier(char kind, std::string_view name);
+  std::string entry_anchor();
 
   // ---- formulas.cpp ----
   void emit_atom(Atom a, std::string_view html);

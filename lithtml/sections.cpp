@@ -179,8 +179,12 @@ void Renderer::close_list() {
 void Renderer::list_entry() {
   reset_inline("the next entry");
   close_block();
-  out_.ensure_block();
-  if (out_.region() == Region::index) start_ref(RefKind::entry);
+  if (out_.region() == Region::index) {
+    out_.open_entry(entry_anchor());
+    start_ref(RefKind::entry);
+  } else {
+    out_.ensure_block();
+  }
   state_ = State::skip;
 }
 
