@@ -188,6 +188,11 @@ int PascalWriter::dispatch(int c) {
       break;
   }
   if (c > 0 && c < 128 && is_symbol[static_cast<size_t>(c)]) {
+    // ^[ (escape), ^\ and ^] are control characters as ^M is.
+    if (before == StringPiece::after_caret && (c == '[' || c == '\\' || c == ']')) {
+      folder_.touch_next();
+      piece_ = StringPiece::code;
+    }
     folder_.emit_item(item_symbol, c);
     return -1;
   }
