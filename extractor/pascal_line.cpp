@@ -42,8 +42,8 @@ void PascalLine::flush_pas_line() {
   }
   // A run of string pieces that already starts the line would only be put
   // after an empty line: it is split between its pieces at once instead.
-  bool run_starts_line = break_pos_ == 0 && pas_len_ > pas_line_width &&
-                         (last_piece_cut() > 0 || piece_fills_line());
+  bool run_starts_line =
+      break_pos_ == 0 && pas_len_ > pas_line_width && (last_piece_cut() > 0 || piece_fills_line());
   if (!run_starts_line) {
     int written = break_pos_;
     write_file_line(break_pos_);

@@ -76,9 +76,11 @@ const OutputCase output_cases[] = {
     {"pieces apart from a run may be cut as before",
      "`s`" + assign + "'" + std::string(64, 'x') + "',#65;",
      {"s:='" + std::string(64, 'x') + "',", "#65;"}},
-    {"a ^ keeps its [", "`s`" + assign + "'" + std::string(66, 'x') + "'^[;",
+    {"a ^ keeps its [",
+     "`s`" + assign + "'" + std::string(66, 'x') + "'^[;",
      {"s:=", "'" + std::string(66, 'x') + "'^[;"}},
-    {"an escape and a string", "`s`" + assign + "'" + std::string(62, 'x') + "'^['[2J';",
+    {"an escape and a string",
+     "`s`" + assign + "'" + std::string(62, 'x') + "'^['[2J';",
      {"s:=", "'" + std::string(62, 'x') + "'^['[2J';"}},
     {"a ^ before a longer name is not a piece",
      "`pt`" + assign + "'" + std::string(64, 'x') + "'^`name`;",
@@ -109,7 +111,8 @@ std::string times(int n, const std::string& piece) {
 // between two of its pieces, the line before ending with "+": nothing is
 // lost, nothing reported, no empty line written.
 const OutputCase long_run_cases[] = {
-    {"a run of exactly 72 fits", "'" + std::string(67, 'a') + "'#65;",
+    {"a run of exactly 72 fits",
+     "'" + std::string(67, 'a') + "'#65;",
      {"'" + std::string(67, 'a') + "'#65", ";"}},
     {"a sign after a run of exactly 72 stays",
      "'" + std::string(67, 'a') + "'#65+`x`;",
@@ -117,21 +120,24 @@ const OutputCase long_run_cases[] = {
     {"a sign after a run that fits what is left of the line stays after it",
      "`s`" + assign + "'" + std::string(64, 'a') + "'#65+`x`;",
      {"s:='" + std::string(64, 'a') + "'#65", "+x;"}},
-    {"a run of 73 at the start of a line", "'" + std::string(68, 'a') + "'#65;",
+    {"a run of 73 at the start of a line",
+     "'" + std::string(68, 'a') + "'#65;",
      {"'" + std::string(68, 'a') + "'+", "#65;"}},
-    {"a sign after a split run", "'" + std::string(68, 'a') + "'#65+`x`;",
+    {"a sign after a split run",
+     "'" + std::string(68, 'a') + "'#65+`x`;",
      {"'" + std::string(68, 'a') + "'+", "#65+x;"}},
-    {"a run after other text starts a new line first", "`s`" + assign + times(40, "#10") + ";",
+    {"a run after other text starts a new line first",
+     "`s`" + assign + times(40, "#10") + ";",
      {"s:=", times(23, "#10") + "+", times(17, "#10") + ";"}},
     {"a quoted string, # numbers and a quoted string",
      "`s`" + assign + "'" + std::string(60, 'a') + "'#13#10'" + std::string(30, 'b') + "';",
      {"s:=", "'" + std::string(60, 'a') + "'#13#10+", "'" + std::string(30, 'b') + "';"}},
-    {"a split before ^ and its letter", "'" + std::string(69, 'a') + "'^M;",
+    {"a split before ^ and its letter",
+     "'" + std::string(69, 'a') + "'^M;",
      {"'" + std::string(69, 'a') + "'+", "^M;"}},
     {"a run over three lines",
      "`s`" + assign + "'" + std::string(69, 'a') + "'#13'" + std::string(69, 'b') + "'#10;",
-     {"s:=", "'" + std::string(69, 'a') + "'+", "#13+", "'" + std::string(69, 'b') + "'+",
-      "#10;"}},
+     {"s:=", "'" + std::string(69, 'a') + "'+", "#13+", "'" + std::string(69, 'b') + "'+", "#10;"}},
     {"a string with an apostrophe that fills the line: the + starts the next",
      "'" + std::string(40, 'a') + "''" + std::string(28, 'b') + "'#13;",
      {"'" + std::string(40, 'a') + "''" + std::string(28, 'b') + "'", "+#13;"}},
@@ -140,8 +146,7 @@ const OutputCase long_run_cases[] = {
      {"'" + std::string(69, 'a') + "'+", "#13'" + std::string(64, 'b') + "'#10", "x"}},
 };
 
-class SplitsLongRuns : public PascalWriterTest,
-                       public ::testing::WithParamInterface<OutputCase> {};
+class SplitsLongRuns : public PascalWriterTest, public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(SplitsLongRuns, Case) {
   EXPECT_EQ(write_with_hashes(GetParam().program), lines(GetParam().lines));
