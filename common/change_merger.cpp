@@ -191,7 +191,7 @@ void ChangeMerger::show_location(Console& console) const {
                   std::to_string(change_line_no[k]) + ")");
   }
   console.line_break();
-  show_split_line(console, line_);
+  show_split_line(console, line_, false, reporter_.character_table());
 }
 
 void ChangeMerger::open_streams(const std::string& master,

@@ -290,8 +290,10 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
     int end = line.line_end;
     while (end > 0 && line[end - 1] == ' ') --end;
     line.line_end = end;
-    if (needs_translation)
-      for (int i = 0; i < end; ++i) line[i] = char_table[line[i]];
+    if (needs_translation) {
+      const CharTable& table = reporter_.character_table();
+      for (int i = 0; i < end; ++i) line[i] = table[line[i]];
+    }
     return true;
   }
 }

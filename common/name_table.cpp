@@ -44,7 +44,8 @@ void NameTable::print_name(Console& console, int p) const {
   }
   std::string s;
   int l = length(static_cast<NameRef>(p));
-  for (int i = 0; i < l; ++i) s.push_back(printable(char_at(static_cast<NameRef>(p), i)));
+  const CharTable& table = reporter_.character_table();
+  for (int i = 0; i < l; ++i) s.push_back(printable(table, char_at(static_cast<NameRef>(p), i)));
   console.write(s);
 }
 

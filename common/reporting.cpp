@@ -46,18 +46,19 @@ void Reporter::report_confusion(std::string_view word) {
   stop_fatal();
 }
 
-void show_split_line(Console& console, const LineBuffer& line, bool show_bar) {
+void show_split_line(Console& console, const LineBuffer& line, bool show_bar,
+                     const CharTable& table) {
   int end = std::clamp(line.line_end, 0, LineBuffer::max_line_length);
   int p = std::clamp(line.line_pos, 0, end);
   std::string out;
   out.reserve(2 * static_cast<size_t>(end) + 4);
   for (int i = 0; i < p; ++i) {
     uint8_t c = line[i];
-    out.push_back(c == 9 ? ' ' : printable(c));
+    out.push_back(c == 9 ? ' ' : printable(table, c));
   }
   out.push_back('\n');
   out.append(static_cast<size_t>(p), ' ');
-  for (int i = p; i < end; ++i) out.push_back(printable(line[i]));
+  for (int i = p; i < end; ++i) out.push_back(printable(table, line[i]));
   if (show_bar && line[end] == '|') out.push_back('|');
   out.push_back(' ');
   console.write(out);

@@ -2,6 +2,7 @@
 // Run status, diagnostics and fatal stops, shared by both programs.
 #include <string_view>
 
+#include "common/char_table.h"
 #include "common/line_buffer.h"
 #include "common/run_stop.h"
 #include "platform/console.h"
@@ -26,6 +27,11 @@ class Reporter {
   void set_location(LocationDisplay* location) { location_ = location; }
   RunStatus run_status() const { return run_status_; }
   void reset() { run_status_ = RunStatus::clean; }
+  // The table through which input lines are read and stored characters are
+  // printed (on the console and in the output files): the plain one, or the
+  // one that keeps the bytes 128 to 255 when the eight-bit option is given.
+  const CharTable& character_table() const { return *character_table_; }
+  void set_character_table(const CharTable& table) { character_table_ = &table; }
 
   // A diagnostic on a line of its own, followed by the location.
   void report_error(std::string_view text);
@@ -50,12 +56,15 @@ class Reporter {
   LocationDisplay* location_ = nullptr;
   RunStatus run_status_ = RunStatus::clean;
   bool front_end_quiet_ = false;
+  const CharTable* character_table_ = &char_table;
 };
 
 // The current line split at the scan position: the part before it, a line
 // break, as many blanks, the rest and one blank. With show_bar, a vertical
-// bar stored just past the end is shown before that blank.
-void show_split_line(Console& console, const LineBuffer& line, bool show_bar = false);
+// bar stored just past the end is shown before that blank. Characters pass
+// through the given table.
+void show_split_line(Console& console, const LineBuffer& line, bool show_bar = false,
+                     const CharTable& table = char_table);
 
 const char* outcome_message(RunStatus status);
 

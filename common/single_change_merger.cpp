@@ -196,7 +196,7 @@ void SingleChangeMerger::show_location(Console& console) const {
   console.write(std::string(change_active ? ". (change file l." : ". (l.") +
                 std::to_string(line_number) + ")");
   console.line_break();
-  show_split_line(console, line_, true);
+  show_split_line(console, line_, true, reporter_.character_table());
 }
 
 }  // namespace lit

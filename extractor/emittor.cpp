@@ -20,9 +20,10 @@ class Emittor::Location final : public LocationDisplay {
     }
     int32_t line_number = e_.merger_ ? e_.merger_->line_number : 0;
     if (e_.writer_)
-      show_output_location(console, line_number, e_.writer_->pas_line(), e_.writer_->pas_len());
+      show_output_location(console, line_number, e_.writer_->pas_line(), e_.writer_->pas_len(),
+                           e_.reporter_.character_table());
     else
-      show_output_location(console, line_number, nullptr, 0);
+      show_output_location(console, line_number, nullptr, 0, e_.reporter_.character_table());
   }
 
  private:
@@ -76,7 +77,8 @@ void Emittor::usage_stop(int exit_code) {
   for (const char* text :
        {emittor_banner, "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
         "Options: /d optimize DIV", "         /m optimize MOD",
-        "         /c include comments in inlines", ""}) {
+        "         /c include comments in inlines",
+        "         /u keep 8-bit characters (also --8bit)", ""}) {
     console_.write(text);
     console_.line_break();
   }
@@ -147,11 +149,13 @@ void Emittor::attach_observer() {
 }
 
 // One option letter per argument, after its first "-" or else its first "/";
-// an argument that names a file holds none.
+// an argument that names a file holds none. --8bit is the long form of /u.
 void Emittor::read_options() {
+  bool eight_bit = false;
   for (int n = 1; n <= args_.count(); ++n) {
     if (file_args_->names_file(n)) continue;
     std::string a = args_.text(n);
+    if (a == "--8bit") eight_bit = true;
     size_t mark = a.find('-');
     if (mark == std::string::npos) mark = a.find('/');
     if (mark == std::string::npos || mark + 1 >= a.size()) continue;
@@ -160,6 +164,11 @@ void Emittor::read_options() {
     if (c == 'D') options_.optimise_div = true;
     if (c == 'M') options_.optimise_mod = true;
     if (c == 'C') options_.comments_in_inlines = true;
+    if (c == 'U') eight_bit = true;
+  }
+  if (eight_bit) {
+    reporter_.set_character_table(eight_bit_char_table);
+    lexer_->keep_eight_bit = true;
   }
 }
 

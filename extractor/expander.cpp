@@ -164,6 +164,10 @@ int Expander::next_output_token() {
           reporter_.report_confusion("output");
       }
     }
+    if (pair.kind == PairKind::eight_bit) {
+      output_value = pair.index;
+      return x_eight_bit;
+    }
     if (pair.kind == PairKind::section_number) {
       int32_t s = pair.index;
       if (is_long_section_number(pair)) {

@@ -117,6 +117,8 @@ int Lexer::code_after_at(uint8_t c) {
 }
 
 int Lexer::skip_to_control() {
+  // Passing over commentary or a flushed text, no comment of a text is open.
+  if (!in_control_text_) comment_level_ = 0;
   for (;;) {
     if (line_used_up()) {
       merger_.next_line();
@@ -222,7 +224,7 @@ void Lexer::read_section_name() {
     Console& con = reporter_.console();
     con.line_break();
     std::string s = "! Section name too long: ";
-    for (int i = 1; i <= 25; ++i) s.push_back(printable(buf[i]));
+    for (int i = 1; i <= 25; ++i) s.push_back(printable(reporter_.character_table(), buf[i]));
     s += "...";
     con.write(s);
     reporter_.mark_warning();
@@ -232,13 +234,26 @@ void Lexer::read_section_name() {
 }
 
 void Lexer::skip_control_text() {
+  in_control_text_ = true;
   while (skip_to_control() == '@') {
   }
+  in_control_text_ = false;
   if (line_.line_pos == 0 || at(line_.line_pos - 1) != '>')
     reporter_.report_error("! Improper @ within control text");
 }
 
 int Lexer::next_token() {
+  int t = scan_token();
+  if (t == x_comment_open)
+    ++comment_level_;
+  else if (t == x_comment_close && comment_level_ > 0)
+    --comment_level_;
+  else if (t >= x_format && t != x_section_name)
+    comment_level_ = 0;  // a new text begins
+  return t;
+}
+
+int Lexer::scan_token() {
   for (;;) {
     if (line_used_up()) {
       merger_.next_line();
@@ -361,7 +376,11 @@ int Lexer::next_token() {
         pass_comment();
         continue;
       default:
-        if (ch >= 128) continue;
+        if (ch >= 128) {
+          if (!keep_eight_bit || comment_level_ == 0) continue;
+          eight_bit_byte = ch;
+          return x_eight_bit;
+        }
         return ch;
     }
   }

@@ -20,6 +20,11 @@ class Lexer {
   int next_token();
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
+  // Set when the eight-bit option is given: bytes of 128 or more inside a
+  // comment are then returned as x_eight_bit (elsewhere in Pascal text
+  // they are passed over, as every such byte is without the option).
+  bool keep_eight_bit = false;
+  uint8_t eight_bit_byte = 0;
   int lex_start = 0;
   int lex_end = 0;
   int double_count = 0;
@@ -29,6 +34,7 @@ class Lexer {
  private:
   bool line_used_up() const { return line_.line_pos > line_.line_end; }
   uint8_t at(int i) const { return line_[i]; }
+  int scan_token();
   void read_string();
   void read_section_name();
   void skip_control_text();
@@ -39,6 +45,9 @@ class Lexer {
   SectionNameTree& sections_;
   const int& current_section_;
   ExtractionObserver* observer_ = nullptr;
+  // Comments opened and not yet closed in the text being read.
+  int comment_level_ = 0;
+  bool in_control_text_ = false;
 };
 
 }  // namespace lit

@@ -140,7 +140,8 @@ void PascalLine::write_file_line(int length, char joiner) {
     if (odd == 0)
       std::memcpy(out, pas_line_.data(), static_cast<size_t>(length));
     else
-      for (int i = 0; i < length; ++i) out[i] = printable(pas_line_[static_cast<size_t>(i)]);
+      for (int i = 0; i < length; ++i)
+        out[i] = printable(reporter_.character_table(), pas_line_[static_cast<size_t>(i)]);
     int end = length;
     if (joiner != 0) out[end++] = joiner;
     out[end] = '\r';

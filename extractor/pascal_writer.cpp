@@ -178,6 +178,9 @@ int PascalWriter::dispatch(int c) {
       line_.write_out();
       folder_.restart_after_line_end();
       return -1;
+    case x_eight_bit:
+      write_eight_bit(static_cast<uint8_t>(expander_.output_value));
+      return -1;
     case x_asm_begin:
       bridge_.start_assembling();
       return -1;
@@ -198,6 +201,20 @@ int PascalWriter::dispatch(int c) {
   }
   reporter_.report_error("! Can't output ASCII code " + std::to_string(c));
   return -1;
+}
+
+// The character a token of a string or verbatim string stands for.
+uint8_t PascalWriter::character_of(int c) const {
+  if (c == x_eight_bit) return static_cast<uint8_t>(expander_.output_value);
+  return static_cast<uint8_t>(c);
+}
+
+// A byte kept by the eight-bit option, in a comment: it touches its
+// neighbours, and the line is never cut before a UTF-8 continuation byte, so
+// a character of several bytes stays on one line.
+void PascalWriter::write_eight_bit(uint8_t b) {
+  if (b < 0xC0) folder_.touch_next();
+  folder_.emit_item(item_symbol, b);
 }
 
 // A value right after "#" is the code of a character: it touches the "#".
@@ -254,7 +271,7 @@ int PascalWriter::read_string() {
     int c = next();
     if (c == 0 && expander_.expansion_depth() == 0) break;
     if (k < pas_line_width) ++k;
-    contribution_[static_cast<size_t>(k)] = static_cast<uint8_t>(c);
+    contribution_[static_cast<size_t>(k)] = character_of(c);
     if (c == '\'') break;
   }
   if (k == pas_line_width) reporter_.report_error("! String too long");
@@ -270,7 +287,7 @@ void PascalWriter::read_verbatim() {
     int c = next();
     if (c == 0 && expander_.expansion_depth() == 0) break;
     if (k < pas_line_width) ++k;
-    contribution_[static_cast<size_t>(k)] = static_cast<uint8_t>(c);
+    contribution_[static_cast<size_t>(k)] = character_of(c);
     if (c == x_verbatim) break;
   }
   if (k == pas_line_width) reporter_.report_error("! Verbatim string too long");

@@ -256,6 +256,9 @@ void SectionReader::read_text(TextContext context) {
         if (!pascal) break;
         tokens_.store_section_ref(lexer_.current_section_name);
         continue;
+      case x_eight_bit:
+        tokens_.store_character(lexer_.eight_bit_byte);
+        continue;
       case x_verbatim:
         tokens_.store_token_byte(x_verbatim);
         copy_verbatim_string();
@@ -295,7 +298,7 @@ void SectionReader::read_text(TextContext context) {
 void SectionReader::copy_quoted_string() {
   uint8_t c = '\'';
   for (;;) {
-    tokens_.store_token_byte(c);
+    tokens_.store_character(c);
     if (c == '@') {
       if (line_[line_.line_pos] == '@')
         ++line_.line_pos;
@@ -332,7 +335,7 @@ void SectionReader::copy_verbatim_string() {
       }
       break;
     }
-    tokens_.store_token_byte(c);
+    tokens_.store_character(c);
     ++line_.line_pos;
   }
   if (line_.line_pos >= line_.line_end)

@@ -14,7 +14,7 @@ void StringPool::add_to_sum(int c) {
 }
 
 void StringPool::put(uint8_t c) {
-  if (pool_file_) pool_file_->put(printable(c));
+  if (pool_file_) pool_file_->put(printable(reporter_.character_table(), c));
 }
 
 uint16_t StringPool::number_string(const uint8_t* text, int l, int double_count) {

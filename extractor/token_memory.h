@@ -24,6 +24,13 @@ constexpr uint8_t param_token = 0;
 constexpr uint16_t name_token_base = 32768;            // + name index
 constexpr uint16_t section_ref_token_base = 43008;     // + section name
 constexpr uint16_t section_number_token_base = 53248;  // + section number
+// A byte of 128 or more inside a string, a verbatim string or a comment
+// (kept by the eight-bit option) is carried by a token of its own: as a byte
+// by itself it would start a two-byte token. The range lies above every
+// name index and below the section names.
+constexpr uint16_t eight_bit_token_base = 40960;  // + the byte
+static_assert(name_token_base + extractor_max_name_index < eight_bit_token_base &&
+              eight_bit_token_base + 256 <= section_ref_token_base);
 // Section numbers below this one are carried in the two-byte token itself.
 // A larger one is stored as the token that would carry this number,
 // followed by the section number in four bytes, high byte first, so every
@@ -46,13 +53,15 @@ constexpr uint16_t section_number_token(int32_t s) {
   return static_cast<uint16_t>(section_number_token_base + s);
 }
 
-enum class PairKind { name, section_ref, section_number };
+enum class PairKind { name, section_ref, section_number, eight_bit };
 struct TokenPair {
   PairKind kind;
   int32_t index;  // the name entry, the section name or the section number
 };
 constexpr TokenPair decode_token_pair(uint8_t first, uint8_t second) {
   uint16_t v = static_cast<uint16_t>(first << 8 | second);
+  if (v >= eight_bit_token_base && v < eight_bit_token_base + 256)
+    return {PairKind::eight_bit, v - eight_bit_token_base};
   if (v < section_ref_token_base) return {PairKind::name, v - name_token_base};
   if (v < section_number_token_base) return {PairKind::section_ref, v - section_ref_token_base};
   return {PairKind::section_number, v - section_number_token_base};
@@ -90,6 +99,13 @@ class TokenMemory {
   void store_token_pair(uint16_t v);
   void store_name(NameRef p) { store_token_pair(name_token(p)); }
   void store_section_ref(NameRef p) { store_token_pair(section_ref_token(p)); }
+  // A character of a string, a verbatim string or a comment.
+  void store_character(uint8_t c) {
+    if (c < 128)
+      store_token_byte(c);
+    else
+      store_token_pair(static_cast<uint16_t>(eight_bit_token_base + c));
+  }
   // The section-number token for section s (s >= 0).
   void store_section_number(int32_t s);
   void close_text();

@@ -5,6 +5,9 @@
 namespace lit {
 
 enum TokenCode : uint8_t {
+  // A byte of 128 or more kept by the eight-bit option (inside a comment);
+  // the lexer leaves it in eight_bit_byte, the expander in output_value.
+  x_eight_bit = 1,
   x_verbatim = 2,
   x_force_line = 3,
   x_comment_open = 9,

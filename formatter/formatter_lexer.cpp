@@ -289,7 +289,7 @@ void FormatterLexer::read_section_name() {
 void FormatterLexer::warn_long_name() {
   const auto& buf = sections_.section_name_buf;
   std::string s = "! Section name too long: ";
-  for (size_t j = 1; j <= 25; ++j) s.push_back(printable(buf[j]));
+  for (size_t j = 1; j <= 25; ++j) s.push_back(printable(reporter_.character_table(), buf[j]));
   s += "...";
   Console& con = reporter_.console();
   con.line_break();

@@ -123,7 +123,7 @@ void PascalScanner::append_string(const char* macro) {
       default:
         break;
     }
-    store_.append_token(c);
+    store_.append_token(character_token(c));
   }
   store_.append_token('}');
   store_.make_scrap(cat_plain);
@@ -133,7 +133,7 @@ void PascalScanner::append_qel_string(const char* macro) {
   append_text(macro);
   for (int i = lexer_.lex_start; i < lexer_.lex_end; ++i) {
     if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
-    store_.append_token(line_[i]);
+    store_.append_token(character_token(line_[i]));
   }
   store_.append_token('}');
   store_.make_scrap(cat_plain);

@@ -1,5 +1,8 @@
 #include "formatter/printor.h"
 
+#include <string>
+#include <vector>
+
 #include "common/file_names.h"
 #include "common/merger_location.h"
 #include "common/run_shell.h"
@@ -44,7 +47,7 @@ int Printor::run() {
 }
 
 void Printor::usage_stop() {
-  for (const char* text : {printor_banner, "Usage: PRINTOR <LIT file> [<CHG file>]", ""}) {
+  for (const char* text : {printor_banner, "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]", ""}) {
     console_.write(text);
     console_.line_break();
   }
@@ -74,6 +77,25 @@ void Printor::open_input_files() {
   parts_->merger.start_pass(file_args_->file_argument(1), change);
 }
 
+// --8bit may stand anywhere and is not counted among the file names, unless
+// a file of that name exists; the LIT file is the first other argument, the
+// change file the second.
+void Printor::take_file_arguments() {
+  std::vector<std::string> names;
+  bool eight_bit = false;
+  for (int n = 1; n <= args_.count(); ++n) {
+    std::string a = args_.text(n);
+    if (a == "--8bit" && !names_existing_file(files_, a, "LIT") &&
+        !names_existing_file(files_, a, "CHG"))
+      eight_bit = true;
+    else
+      names.push_back(a);
+  }
+  if (names.empty()) usage_stop();
+  if (eight_bit) reporter_.set_character_table(eight_bit_char_table);
+  file_args_.emplace(Arguments(std::move(names)), files_);
+}
+
 void Printor::main_routine() {
   // Without arguments, or asked for help, the usage text; asked for its
   // version, the banner. Any other single argument is the master's name.
@@ -83,7 +105,7 @@ void Printor::main_routine() {
     console_.line_break();
     return;
   }
-  file_args_.emplace(args_, files_);
+  take_file_arguments();
   start_up();
   FormatterParts& p = *parts_;
   console_.write(printor_banner);

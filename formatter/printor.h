@@ -30,6 +30,7 @@ class Printor {
 
   void main_routine();
   void usage_stop();
+  void take_file_arguments();
   void start_up();
   void open_input_files();
   void exit_routine(bool ended_normally);

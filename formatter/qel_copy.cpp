@@ -59,7 +59,7 @@ TokenCode QelCopier::copy_qel_text() {
 
 void QelCopier::append(uint8_t c) {
   if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
-  store_.append_token(c);
+  store_.append_token(character_token(c));
 }
 
 int QelCopier::close_comment(int depth) {

@@ -89,7 +89,9 @@ void QelOutput::split_output_line() {
   console.write("! Line had to be broken (output l." + std::to_string(qel_line_no) + "):");
   console.line_break();
   std::string shown;
-  for (int i = 1; i < qel_len; ++i) shown.push_back(printable(qel_line_[static_cast<size_t>(i)]));
+  const CharTable& table = reporter_.character_table();
+  for (int i = 1; i < qel_len; ++i)
+    shown.push_back(printable(table, qel_line_[static_cast<size_t>(i)]));
   console.write(shown);
   console.line_break();
   reporter_.mark_warning();

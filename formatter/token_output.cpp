@@ -24,6 +24,8 @@ int TokenOutput::next_output() {
     }
     TokenValue v = store_.token(current_.level_pos++);
     if (v < 256) return v;
+    // Written as its byte by the default case of write_tokens.
+    if (is_eight_bit_token(v)) return v;
     output_name_ = static_cast<NameRef>(token_operand(v));
     switch (token_kind(v)) {
       case TokenKind::reserved_word:
@@ -96,6 +98,7 @@ void TokenOutput::write_tokens() {
         a = write_break_run(a);
         continue;
       default:
+        // A character, or an eight-bit token: 256 plus its byte.
         out_.put_char(static_cast<uint8_t>(a));
         break;
     }

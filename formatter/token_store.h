@@ -59,6 +59,16 @@ constexpr TokenValue text_token(int t) {
 constexpr TokenValue inner_text_token(int t) {
   return static_cast<TokenValue>(51200 + t);
 }
+// A byte of 128 or more in a string, a comment or a Qel string (kept by the
+// eight-bit option) is stored as 256 plus the byte, so that it is never
+// taken for an output control or an item code; it is written as the byte.
+constexpr TokenValue eight_bit_token_base = 256;
+constexpr TokenValue character_token(uint8_t c) {
+  return c < 128 ? c : static_cast<TokenValue>(eight_bit_token_base + c);
+}
+constexpr bool is_eight_bit_token(TokenValue v) {
+  return v >= eight_bit_token_base && v < eight_bit_token_base + 256;
+}
 constexpr TokenKind token_kind(TokenValue v) {
   return static_cast<TokenKind>(v / token_kind_base);
 }
