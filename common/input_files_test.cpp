@@ -52,6 +52,14 @@ TEST_F(Lines, LineEnds) {
   }
 }
 
+TEST_F(Lines, EightBitTableKeepsHighBytesOnly) {
+  files.files["f"] = std::string("a\x01\x7f\x80\xc3\xa9\xff\t", 8);
+  EXPECT_EQ(read_all("f"), V{"a" + std::string(6, ' ') + "\t"});
+  reporter.set_character_table(eight_bit_char_table);
+  // Control characters and 127 still become blanks.
+  EXPECT_EQ(read_all("f"), V{std::string("a  \x80\xc3\xa9\xff\t", 8)});
+}
+
 TEST_F(Lines, LongLinesAreCutAt255) {
   files.files["f"] = std::string(300, 'a') + "\nb\n";
   V got = read_all("f");

@@ -34,6 +34,15 @@ TEST(ShowSplitLine, SplitsAtTheScanPosition) {
   }
 }
 
+TEST(ShowSplitLine, EightBitBytesThroughTheTableGiven) {
+  LineBuffer l = make_line("caf\xC3\xA9 x", 5);
+  CapturedConsole plain, kept;
+  show_split_line(plain, l);
+  show_split_line(kept, l, false, eight_bit_char_table);
+  EXPECT_EQ(plain.text(), "caf  \n      x ");
+  EXPECT_EQ(kept.text(), "caf\xC3\xA9\n      x ");  // indented by bytes, not letters
+}
+
 TEST(ShowSplitLine, BarAfterTheEndForTheFormatter) {
   LineBuffer l = make_line("ab", 1);
   l[2] = '|';

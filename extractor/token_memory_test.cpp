@@ -42,6 +42,28 @@ TEST_F(TokenMemoryTest, PairsAreStoredHighByteFirst) {
   EXPECT_EQ(tokens.byte_at(bank, at + 3), 44);
 }
 
+// A character of 128 or more takes a pair of its own, never a name's.
+TEST_F(TokenMemoryTest, EightBitCharactersArePairsOfTheirOwn) {
+  tokens.store_character('a');
+  tokens.store_character(0x80);
+  tokens.store_character(0xFF);
+  tokens.close_text();
+  int bank = tokens.last_text % zz;
+  int at = tokens.text_start[tokens.last_text];
+  EXPECT_EQ(tokens.text_start[tokens.last_text + zz] - at, 5);
+  EXPECT_EQ(tokens.byte_at(bank, at), 'a');
+  for (int k : {1, 3}) {
+    ASSERT_TRUE(starts_token_pair(tokens.byte_at(bank, at + k)));
+    TokenPair p = decode_token_pair(tokens.byte_at(bank, at + k), tokens.byte_at(bank, at + k + 1));
+    EXPECT_EQ(p.kind, PairKind::eight_bit);
+    EXPECT_EQ(p.index, k == 1 ? 0x80 : 0xFF);
+  }
+  TokenPair last_name = decode_token_pair(name_token(extractor_max_name_index) >> 8,
+                                          name_token(extractor_max_name_index) & 0xFF);
+  EXPECT_EQ(last_name.kind, PairKind::name);
+  EXPECT_EQ(last_name.index, extractor_max_name_index);
+}
+
 // Section numbers below 12287 take the two bytes of their token; every
 // larger one takes four bytes more.
 TEST_F(TokenMemoryTest, LargeSectionNumbersFollowTheirTokenInFourBytes) {
