@@ -39,6 +39,47 @@ TEST(PrintorRun, WithoutArgumentsPrintsTheUsageAndCreatesNothing) {
   EXPECT_TRUE(files.files.empty());
 }
 
+// --8bit stands anywhere and is no file name, unless a file of that name
+// exists; alone it leaves no file name, so the usage text follows.
+TEST(PrintorRun, EightBitOptionAmongTheFileNames) {
+  const std::string usage =
+      banner + "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]\n\n\n(No errors were found.)";
+  const std::string done = banner +
+                           "\nWriting the output file...\nWriting the index...Done.\n"
+                           "(No errors were found.)";
+  struct Case {
+    std::vector<std::string> args;
+    bool file_named_8bit;
+    std::string console;
+    const char* qel;
+    const char* text;  // the commentary as written in the Qel file
+  } cases[] = {
+      {{"--8bit"}, false, usage, nullptr, nullptr},
+      {{"p", "--8bit"}, false, done, "p.QEL", "\xC3\xA9"},
+      {{"--8bit", "p", "c"}, false, done, "p.QEL", "\xC3\xA9!"},
+      {{"p", "c"}, false, done, "p.QEL", "  !"},
+      {{"--8bit"}, true, done, "--8bit.QEL", "\\M1.\r\n"},  // the blanks are trailing
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    files.files["p.LIT"] = "@ \xC3\xA9\n";
+    files.files["c.CHG"] = "@x\n@ \xC3\xA9\n@y\n@ \xC3\xA9!\n@z\n";
+    if (c.file_named_8bit) files.files["--8bit.LIT"] = "@ \xC3\xA9\n";
+    AmpleMemory memory;
+    RunResult r = run(files, memory, c.args);
+    EXPECT_EQ(r.console, c.console) << c.args.size();
+    if (!c.qel) {
+      EXPECT_EQ(files.files.size(), 2u + c.file_named_8bit);
+      continue;
+    }
+    ASSERT_EQ(files.files.count(c.qel), 1u) << c.qel;
+    const std::string& qel = files.files[c.qel];
+    EXPECT_NE(qel.find(c.text), std::string::npos) << c.qel;
+    bool kept = std::string(c.text).find('\xC3') != std::string::npos;
+    EXPECT_EQ(qel.find('\xC3') != std::string::npos, kept) << c.qel;
+  }
+}
+
 TEST(PrintorRun, FewerThanTwoSlotsStopBeforeTheQelFileIsCreated) {
   MemoryFileSystem files;
   files.files["p.lit"] = "@ x\n";
