@@ -30,6 +30,7 @@ inline int run_emittor_on_fuzz_input(const uint8_t* data, size_t size, size_t ma
   if (flags & 2) args.push_back("/m");
   if (flags & 4) args.push_back("/c");
   if (flags & 8) args.push_back("c.ch");
+  if (flags & 16) args.push_back("/u");  // bytes 128 to 255 kept
   CapturedConsole console;
   AmpleMemory memory;
   Emittor emittor(console, files, memory, Arguments(args));

@@ -6,7 +6,8 @@
 // Bit 0 of the first byte leaves out the change-file argument, so the
 // formatter takes the master's own name for its change file and merges the
 // master with itself. Bit 1 names the master without its extension, so it
-// is found through the LIT default.
+// is found through the LIT default. Bit 2 adds --8bit, which keeps the
+// bytes 128 to 255.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,7 @@ inline PrintorFuzzRun run_printor_on_fuzz_input(const uint8_t* data, size_t size
   files.files["inc"] = parts[2];
   std::vector<std::string> args = {master};
   if (!(flags & 1)) args.push_back("c.ch");
+  if (flags & 4) args.push_back("--8bit");
   CapturedConsole console;
   AmpleMemory memory;
   Printor printor(console, files, memory, Arguments(args));
