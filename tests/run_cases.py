@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the end-to-end cases: each folder under tests/cases/<program>/ holds
 the arguments (file `args`, one per line), the input files, and `expected/`
-with `console` (exact bytes of standard output), `exit_code`, and every file
-that must exist after the run. The case is copied into a fresh temporary
+with `console` (exact bytes of standard output), `exit_code`, `stderr` (for
+a program that reports there; without it standard error must stay empty),
+and every file that must exist after the run. The case is copied into a fresh temporary
 folder, the program runs there, and everything is compared byte by byte;
 files that were not inputs and are not expected must not exist. An input
 file named in `expected/` too must hold those bytes afterwards (an earlier
@@ -78,6 +79,9 @@ def run_case(program, case_dir, update):
                 f.write(proc.stdout)
             with open(os.path.join(exp_dir, "exit_code"), "w") as f:
                 f.write("%d\n" % proc.returncode)
+            if proc.stderr:
+                with open(os.path.join(exp_dir, "stderr"), "wb") as f:
+                    f.write(proc.stderr)
             for rel, data in produced.items():
                 dst = os.path.join(exp_dir, rel)
                 os.makedirs(os.path.dirname(dst), exist_ok=True)
@@ -85,7 +89,11 @@ def run_case(program, case_dir, update):
                     f.write(data)
             return []
         problems = []
-        if proc.stderr:
+        stderr_path = os.path.join(exp_dir, "stderr")
+        if os.path.exists(stderr_path):
+            if proc.stderr != read(stderr_path):
+                problems.append(show_diff("stderr", read(stderr_path), proc.stderr))
+        elif proc.stderr:
             problems.append("standard error is not empty:\n" + proc.stderr.decode("latin-1"))
         want_code = int(read(os.path.join(exp_dir, "exit_code")).decode().strip())
         if proc.returncode != want_code:
@@ -97,7 +105,7 @@ def run_case(program, case_dir, update):
         for root, _, names in os.walk(exp_dir):
             for n in names:
                 rel = os.path.relpath(os.path.join(root, n), exp_dir)
-                if rel not in ("console", "exit_code"):
+                if rel not in ("console", "exit_code", "stderr"):
                     expected_files[rel] = read(os.path.join(root, n))
         for rel, data in sorted(expected_files.items()):
             if rel in inputs and rel not in produced:
