@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lit {
+namespace lit::assembler {
 
 void AsmErrorReporter::report_asm_error(std::string_view message) {
   message = message.substr(0, message_capacity);
@@ -24,4 +24,4 @@ void AsmErrorReporter::report_asm_error(std::string_view message) {
   code_.append_object_text("}");
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -8,7 +8,7 @@
 #include "assembler/object_code.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::assembler {
 
 class AsmErrorReporter {
  public:
@@ -30,4 +30,4 @@ class AsmErrorReporter {
   bool statement_failed_ = false;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -1,6 +1,6 @@
 #include "assembler/asm_source.h"
 
-namespace lit {
+namespace lit::assembler {
 
 bool AsmSource::append_inline_input(char ch) {
   if (length_ >= inline_input_capacity) return false;
@@ -67,4 +67,4 @@ int AsmSource::chars_read_in_statement() const {
   return position_ - (statement_start_ - 1);
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

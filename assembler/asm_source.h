@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lit {
+namespace lit::assembler {
 
 class AsmSource {
  public:
@@ -71,4 +71,4 @@ class AsmSource {
   std::string current_word_;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -8,7 +8,7 @@
 #include "assembler/object_code.h"
 #include "assembler/operand_parser.h"
 
-namespace lit {
+namespace lit::assembler {
 
 struct AssemblerParts {
   AsmSource& source;
@@ -25,4 +25,4 @@ struct AssemblerParts {
   }
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

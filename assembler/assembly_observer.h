@@ -6,7 +6,7 @@
 // EMITTOR's build has none, so its code is what it was without it.
 #include <cstdint>
 
-namespace lit {
+namespace lit::assembler {
 
 class AssemblyObserver {
  public:
@@ -19,4 +19,4 @@ class AssemblyObserver {
   virtual void statement_started(int input_pos, int object_pos) = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -48,7 +48,7 @@
 
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 namespace {
 
 // One generated statement (or a few, separated by "/") and the
@@ -983,4 +983,4 @@ TEST(Differential, GeneratedStatementsAgreeWithTheDisassembler) {
 }
 
 }  // namespace
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

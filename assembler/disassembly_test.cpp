@@ -32,7 +32,7 @@
 
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 namespace {
 
 // The instruction texts of the disassembly, blanks collapsed, joined by
@@ -73,4 +73,4 @@ std::vector<EncodingCase> checked_cases() {
 INSTANTIATE_TEST_SUITE_P(Statements, Disassembly, ::testing::ValuesIn(checked_cases()));
 
 }  // namespace
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -4,7 +4,7 @@
 
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 namespace {
 
 class Encoding : public ::testing::TestWithParam<EncodingCase> {};
@@ -21,4 +21,4 @@ INSTANTIATE_TEST_SUITE_P(Statements8086, Encoding, ::testing::ValuesIn(encoding_
 INSTANTIATE_TEST_SUITE_P(Statements8087, Encoding, ::testing::ValuesIn(encoding_cases_8087()));
 
 }  // namespace
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -3,7 +3,7 @@
 #include "assembler/opcode_tables.h"
 #include "assembler/word_list.h"
 
-namespace lit {
+namespace lit::assembler {
 
 using namespace asm_tables;
 
@@ -520,4 +520,4 @@ void Families8086::assemble_db() {
   p_.parser.next_operand_token();
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -7,7 +7,7 @@
 
 #include "assembler/assembler_parts.h"
 
-namespace lit {
+namespace lit::assembler {
 
 class Families8086 {
  public:
@@ -34,4 +34,4 @@ class Families8086 {
   AssemblerParts p_;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

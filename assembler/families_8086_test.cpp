@@ -6,7 +6,7 @@
 
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 
 namespace {
 
@@ -445,4 +445,4 @@ const std::vector<EncodingCase>& encoding_cases_8086() {
   return cases;
 }
 
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -3,7 +3,7 @@
 #include "assembler/opcode_tables.h"
 #include "assembler/word_list.h"
 
-namespace lit {
+namespace lit::assembler {
 
 using namespace asm_tables;
 
@@ -184,4 +184,4 @@ bool Families8087::no_operand_group(std::string_view word) {
   return true;
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -7,7 +7,7 @@
 
 #include "assembler/assembler_parts.h"
 
-namespace lit {
+namespace lit::assembler {
 
 class Families8087 {
  public:
@@ -29,4 +29,4 @@ class Families8087 {
   AssemblerParts p_;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

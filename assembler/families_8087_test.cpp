@@ -5,7 +5,7 @@
 
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 
 namespace {
 
@@ -204,4 +204,4 @@ const std::vector<EncodingCase>& encoding_cases_8087() {
   return cases;
 }
 
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

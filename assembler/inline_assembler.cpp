@@ -5,7 +5,7 @@
 #include "assembler/opcode_tables.h"
 #include "assembler/word_list.h"
 
-namespace lit {
+namespace lit::assembler {
 
 namespace {
 
@@ -144,4 +144,4 @@ void InlineAssembler::assemble_statement() {
   if (parser_.kind() != TokenKind::end_of_statement) errors_.report_asm_error("End of Line Exp");
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

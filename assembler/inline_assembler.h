@@ -17,7 +17,7 @@
 #include "common/run_stop.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::assembler {
 
 class InlineAssembler {
  public:
@@ -77,4 +77,4 @@ class InlineAssembler {
 #endif
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

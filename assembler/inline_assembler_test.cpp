@@ -9,7 +9,7 @@
 #include "assembler/object_code.h"
 #include "assembler/test_support.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 namespace {
 
 std::string repeat(std::string_view piece, int times) {
@@ -389,9 +389,9 @@ TEST(InlineAssemblerTest, EachRunStartsAfresh) {
 }
 
 }  // namespace
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 namespace {
 
 // Arbitrary text, pieced together from words, operands and odd
@@ -436,4 +436,4 @@ TEST(InlineAssemblerTest, ArbitraryTextIsAssembledWithinBounds) {
 }
 
 }  // namespace
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -1,6 +1,6 @@
 #include "assembler/label_table.h"
 
-namespace lit {
+namespace lit::assembler {
 
 void LabelTable::start_block() {
   label_list_.clear();
@@ -68,4 +68,4 @@ bool LabelTable::report_unresolved_jumps() {
   return all_found;
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -12,7 +12,7 @@
 #include "assembler/object_code.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::assembler {
 
 struct LabelEntry {
   std::string name;
@@ -61,4 +61,4 @@ class LabelTable {
   std::vector<PendingJump> pending_list_;  // in order of creation
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -3,7 +3,7 @@
 #include "common/run_stop.h"
 #include "platform/exit_codes.h"
 
-namespace lit {
+namespace lit::assembler {
 
 namespace {
 
@@ -118,4 +118,4 @@ void ObjectCode::blank_last_separator() {
   if (value_emitted_ && last_separator_ < length_) text_[last_separator_] = ' ';
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

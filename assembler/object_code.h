@@ -11,7 +11,7 @@
 
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::assembler {
 
 enum class ValueSize { none, byte, word };
 
@@ -76,4 +76,4 @@ class ObjectCode {
   bool wait_emitted_ = false;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

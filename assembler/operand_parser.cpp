@@ -3,7 +3,7 @@
 #include "assembler/opcode_tables.h"
 #include "assembler/word_list.h"
 
-namespace lit {
+namespace lit::assembler {
 
 namespace {
 
@@ -427,4 +427,4 @@ void OperandParser::require_byte_or_word() {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -11,7 +11,7 @@
 #include "assembler/asm_source.h"
 #include "assembler/object_code.h"
 
-namespace lit {
+namespace lit::assembler {
 
 enum class TokenKind {
   far_address,
@@ -116,4 +116,4 @@ class OperandParser {
   uint8_t last_rm_ = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lit {
+namespace lit::assembler {
 namespace {
 
 // Readable test names: the case's number, then its text with every
@@ -577,4 +577,4 @@ TEST(FitsByte, Limits) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::assembler

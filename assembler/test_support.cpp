@@ -11,7 +11,7 @@
 
 #include "assembler/inline_assembler.h"
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 
 AsmRun assemble(std::string_view text, bool with_comments) {
   CapturedConsole console;
@@ -131,4 +131,4 @@ std::map<unsigned, std::string> disassemble_bytes(const std::string& bytes) {
   return result;
 }
 
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lit::asm_test {
+namespace lit::assembler::asm_test {
 
 struct AsmRun {
   std::string object_code;
@@ -52,4 +52,4 @@ std::map<unsigned, std::string> disassemble_bytes(const std::string& bytes);
 const std::vector<EncodingCase>& encoding_cases_8086();
 const std::vector<EncodingCase>& encoding_cases_8087();
 
-}  // namespace lit::asm_test
+}  // namespace lit::assembler::asm_test

@@ -1,6 +1,6 @@
 #include "assembler/word_list.h"
 
-namespace lit {
+namespace lit::assembler {
 
 bool lookup_word(std::string_view word_list, std::string_view word, int& index) {
   while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.remove_suffix(1);
@@ -20,4 +20,4 @@ bool lookup_word(std::string_view word_list, std::string_view word, int& index) 
   return false;
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

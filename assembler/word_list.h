@@ -4,7 +4,7 @@
 // its position in the list, which selects its entry in the opcode tables.
 #include <string_view>
 
-namespace lit {
+namespace lit::assembler {
 
 // True when `word` equals one whole word of `word_list`; `index` then holds
 // the number of words before it. An empty word never matches.
@@ -16,4 +16,4 @@ inline bool in_word_list(std::string_view word_list, std::string_view word) {
   return lookup_word(word_list, word, index);
 }
 
-}  // namespace lit
+}  // namespace lit::assembler

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lit {
+namespace lit::assembler {
 namespace {
 
 struct LookupCase {
@@ -51,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(Words, LookupWord,
                          });
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::assembler

@@ -17,7 +17,7 @@ class AssemblerBridge final : public LineDiversion {
   static constexpr int object_line_limit = 145;
 
   AssemblerBridge(Reporter& reporter, PascalLine& line, ConstantFolder& folder,
-                  InlineAssembler& assembler, const OutputOptions& options)
+                  assembler::InlineAssembler& assembler, const OutputOptions& options)
       : reporter_(reporter),
         line_(line),
         folder_(folder),
@@ -55,7 +55,7 @@ class AssemblerBridge final : public LineDiversion {
   Reporter& reporter_;
   PascalLine& line_;
   ConstantFolder& folder_;
-  InlineAssembler& assembler_;
+  assembler::InlineAssembler& assembler_;
   const OutputOptions& options_;
   bool assembling_ = false;
 };

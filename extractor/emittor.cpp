@@ -131,7 +131,7 @@ void Emittor::start_up() {
   reader_ = std::make_unique<SectionReader>(*lexer_, line_, reporter_, *names_, *tokens_,
                                             current_section_);
   expander_ = std::make_unique<Expander>(reporter_, *names_, *tokens_);
-  assembler_ = std::make_unique<InlineAssembler>(console_);
+  assembler_ = std::make_unique<assembler::InlineAssembler>(console_);
   writer_ = std::make_unique<PascalWriter>(reporter_, *names_, *expander_, pool_, *assembler_,
                                            options_, merger_->line_number);
   writer_->set_pascal_file(pas_file_.get());

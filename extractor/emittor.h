@@ -76,7 +76,7 @@ class Emittor {
   std::unique_ptr<Lexer> lexer_;
   std::unique_ptr<SectionReader> reader_;
   std::unique_ptr<Expander> expander_;
-  std::unique_ptr<InlineAssembler> assembler_;
+  std::unique_ptr<assembler::InlineAssembler> assembler_;
   std::unique_ptr<PascalWriter> writer_;
   std::unique_ptr<WriteBuffer> pas_file_;
   std::string pool_name_;

@@ -71,7 +71,7 @@ class ExtractionObserver {
   // The watcher of the inline assembler's statements that goes with this
   // one, so that the object code can be told statement by statement; the
   // bridge to the assembler hands it on.
-  virtual AssemblyObserver* assembly_observer() = 0;
+  virtual assembler::AssemblyObserver* assembly_observer() = 0;
 };
 
 }  // namespace lit

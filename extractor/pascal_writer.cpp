@@ -27,7 +27,7 @@ constexpr std::array<bool, 128> is_symbol = make_symbol_table();
 }  // namespace
 
 PascalWriter::PascalWriter(Reporter& reporter, ExtractorNames& names, Expander& expander,
-                           const StringPool& pool, InlineAssembler& assembler,
+                           const StringPool& pool, assembler::InlineAssembler& assembler,
                            const OutputOptions& options, int32_t& line_number)
     : reporter_(reporter),
       names_(names),

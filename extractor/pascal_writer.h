@@ -19,8 +19,8 @@ namespace lit {
 class PascalWriter {
  public:
   PascalWriter(Reporter& reporter, ExtractorNames& names, Expander& expander,
-               const StringPool& pool, InlineAssembler& assembler, const OutputOptions& options,
-               int32_t& line_number);
+               const StringPool& pool, assembler::InlineAssembler& assembler,
+               const OutputOptions& options, int32_t& line_number);
 
   void set_pascal_file(WriteBuffer* file) { line_.set_pascal_file(file); }
   void set_observer(ExtractionObserver* observer) {

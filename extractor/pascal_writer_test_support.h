@@ -80,7 +80,7 @@ class PascalWriterTest : public ::testing::Test {
   Expander expander{reporter, names, tokens};
   TextBuilder texts{names, tokens};
   StringPool pool{reporter};
-  InlineAssembler assembler{console};
+  assembler::InlineAssembler assembler{console};
   OutputOptions options;
   PascalWriter writer{reporter, names, expander, pool, assembler, options, line_number};
 };

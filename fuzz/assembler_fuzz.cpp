@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   lit::CapturedConsole console;
-  lit::InlineAssembler assembler(console);
+  lit::assembler::InlineAssembler assembler(console);
   assembler.start_inline_input();
   for (size_t i = 1; i < size; ++i)
     if (!assembler.append_inline_input(static_cast<char>(data[i]))) break;

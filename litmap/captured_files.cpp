@@ -1,6 +1,6 @@
 #include "litmap/captured_files.h"
 
-namespace lit {
+namespace lit::litmap {
 
 namespace {
 class CapturedOutput final : public OutputFile {
@@ -21,4 +21,4 @@ std::unique_ptr<OutputFile> CapturedFiles::create(const std::string& name) {
   return std::make_unique<CapturedOutput>(text);
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::litmap {
 
 class CapturedFiles final : public FileSystem {
  public:
@@ -27,4 +27,4 @@ class CapturedFiles final : public FileSystem {
   FileSystem& below_;
 };
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -2,11 +2,11 @@
 
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::litmap {
 
 std::string name_on_disk(const std::string& name) {
   std::string found = found_host_path(name);
   return found.empty() ? host_path(name) : found;
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -6,8 +6,8 @@
 // opens it.
 #include <string>
 
-namespace lit {
+namespace lit::litmap {
 
 std::string name_on_disk(const std::string& name);
 
-}  // namespace lit
+}  // namespace lit::litmap

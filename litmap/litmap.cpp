@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "common/file_names.h"
-#include "platform/exit_codes.h"
 #include "extractor/emittor.h"
 #include "litmap/captured_files.h"
 #include "litmap/message_filter.h"
@@ -12,9 +11,10 @@
 #include "litmap/origin_recorder.h"
 #include "litmap/stream_lines.h"
 #include "platform/console.h"
+#include "platform/exit_codes.h"
 #include "platform/memory.h"
 
-namespace lit {
+namespace lit::litmap {
 
 namespace {
 std::vector<std::string> split_lines(const std::string& text) {
@@ -205,4 +205,4 @@ int Litmap::run() {
   return 0;
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -10,7 +10,7 @@
 #include "platform/arguments.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::litmap {
 
 constexpr const char* litmap_usage =
     "Usage: litmap <LIT file> [<CHG file1>] [<CHG file2>...] [Options] [--line N[,COL] | --all]";
@@ -45,4 +45,4 @@ class Litmap {
   std::string (*display_)(const std::string&) = nullptr;
 };
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -13,7 +13,7 @@
 #include "litmap/origin_recorder.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::litmap {
 namespace {
 
 // A small program with a parametric and a numeric macro, a preprocessed
@@ -408,4 +408,4 @@ TEST(Litmap, AWrongCall) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::litmap

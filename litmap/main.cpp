@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   lit::DiskFileSystem files;
-  lit::Litmap litmap(files, lit::Arguments::from_main(argc, argv), std::cin, std::cout, std::cerr);
-  litmap.set_name_display(lit::name_on_disk);
+  lit::litmap::Litmap litmap(files, lit::Arguments::from_main(argc, argv), std::cin, std::cout,
+                             std::cerr);
+  litmap.set_name_display(lit::litmap::name_on_disk);
   return litmap.run();
 }

@@ -1,6 +1,6 @@
 #include "litmap/message_filter.h"
 
-namespace lit {
+namespace lit::litmap {
 
 namespace {
 // Numbers beyond this many digits name no line of any Pascal file.
@@ -137,4 +137,4 @@ std::string rewrite_message(
   return out;
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lit {
+namespace lit::litmap {
 
 enum class PositionShape { parenthesised, line_only, colons };
 
@@ -44,4 +44,4 @@ std::string rewrite_message(
     std::string_view message, std::string_view pascal_name,
     const std::function<std::optional<Rewrite>(const MessagePosition&)>& place);
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lit {
+namespace lit::litmap {
 namespace {
 
 struct FindCase {
@@ -101,4 +101,4 @@ TEST(NamesPascalFile, LastPartIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::litmap

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace lit {
+namespace lit::litmap {
 
 bool OriginPlaces::origin_at(int32_t l, int32_t c, Origin& origin) const {
   if (l < 1 || l > pascal_line_count()) return false;
@@ -72,4 +72,4 @@ std::string OriginPlaces::source_lines(int32_t l) const {
   return out;
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

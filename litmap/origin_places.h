@@ -9,7 +9,7 @@
 #include "litmap/origin_recorder.h"
 #include "litmap/stream_lines.h"
 
-namespace lit {
+namespace lit::litmap {
 
 struct SourcePlace {
   std::string file;
@@ -47,4 +47,4 @@ class OriginPlaces {
   const std::vector<std::string>& pascal_text_;
 };
 
-}  // namespace lit
+}  // namespace lit::litmap

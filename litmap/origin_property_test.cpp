@@ -17,7 +17,7 @@
 #include "platform/console.h"
 #include "platform/exit_codes.h"
 
-namespace lit {
+namespace lit::litmap {
 namespace {
 
 std::vector<std::string> file_lines(const std::string& data) {
@@ -321,4 +321,4 @@ TEST(OriginProperty, GeneratedPrograms) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::litmap

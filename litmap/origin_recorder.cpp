@@ -9,7 +9,7 @@
 #include "extractor/pascal_writer.h"
 #include "extractor/token_memory.h"
 
-namespace lit {
+namespace lit::litmap {
 
 OriginRecorder::OriginRecorder() : chains(1), breakpoints_(zz), levels_(max_expansion_depth + 2) {}
 
@@ -243,4 +243,4 @@ void OriginRecorder::object_char_copied(int index) {
   attribution_ = after == statements_.begin() ? block_origin_ : std::prev(after)->second;
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -11,7 +11,7 @@
 
 #include "extractor/extraction_observer.h"
 
-namespace lit {
+namespace lit::litmap {
 
 // A place in the merged input: the stream (0 the master, k change file k),
 // its line count, the column (from 1) and the section being read.
@@ -38,7 +38,7 @@ struct MacroUse {
   Origin use;
 };
 
-class OriginRecorder final : public ExtractionObserver, public AssemblyObserver {
+class OriginRecorder final : public ExtractionObserver, public assembler::AssemblyObserver {
  public:
   OriginRecorder();
 
@@ -55,7 +55,7 @@ class OriginRecorder final : public ExtractionObserver, public AssemblyObserver 
   void line_flushing() override;
   void line_flushed(int written, int removed) override;
   void object_char_copied(int index) override;
-  AssemblyObserver* assembly_observer() override { return this; }
+  assembler::AssemblyObserver* assembly_observer() override { return this; }
   void statement_started(int input_pos, int object_pos) override;
 
   // What the run recorded: one entry per line of the Pascal file, one
@@ -108,4 +108,4 @@ class OriginRecorder final : public ExtractionObserver, public AssemblyObserver 
   std::vector<std::pair<int, Origin>> statements_;
 };
 
-}  // namespace lit
+}  // namespace lit::litmap

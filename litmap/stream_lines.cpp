@@ -6,7 +6,7 @@
 #include "common/source_files.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::litmap {
 
 namespace {
 // As many open files as the extractor has; nesting deeper than that stops
@@ -80,4 +80,4 @@ FileLine StreamLines::place(int s, int n) const {
   return lines[static_cast<size_t>(n - 1)];
 }
 
-}  // namespace lit
+}  // namespace lit::litmap

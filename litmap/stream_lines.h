@@ -12,8 +12,10 @@
 #include "platform/files.h"
 
 namespace lit {
-
 class InputFiles;
+}
+
+namespace lit::litmap {
 
 struct FileLine {
   int file = -1;  // index into StreamLines::file_names, -1 for none
@@ -47,4 +49,4 @@ class StreamLines {
   std::vector<std::vector<FileLine>> streams_;
 };
 
-}  // namespace lit
+}  // namespace lit::litmap

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lit {
+namespace lit::litmap {
 namespace {
 
 std::string where(const StreamLines& s, int stream, int n) {
@@ -87,4 +87,4 @@ TEST(StreamLines, MasterAndChangeFilesAsTheExtractorOpensThem) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::litmap
