@@ -68,12 +68,7 @@ Rendering render_document(std::string_view text, Diagnostics& diagnostics) {
 }
 
 std::string render_fragment(std::string_view text, Diagnostics& diagnostics) {
-  TextFile file(text);
-  RenderSetup setup;
-  setup.fragment = true;
-  Renderer renderer(file, diagnostics, setup);
-  renderer.run();
-  return std::move(renderer.body());
+  return Renderer::render_inline(text, diagnostics);
 }
 
 std::string render_fragment(std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include "lithtml/chars.h"
 #include "lithtml/html_text.h"
-#include "lithtml/render.h"
 
 namespace lithtml {
 namespace {
@@ -47,8 +46,19 @@ void Renderer::take_title() {
   if (title_taken_ || setup_.fragment) return;
   title_taken_ = true;
   if (const std::string* title = macros_.find("title")) {
-    found_.title_html = strip_links(render_fragment(*title));
+    Diagnostics quiet;
+    quiet.set_silent(true);
+    found_.title_html = strip_links(render_inline(*title, quiet));
   }
+}
+
+std::string Renderer::render_inline(std::string_view text, Diagnostics& diagnostics) {
+  TextFile file(text);
+  RenderSetup setup;
+  setup.fragment = true;
+  Renderer renderer(file, diagnostics, setup);
+  renderer.run();
+  return std::move(renderer.body());
 }
 
 RunKind Renderer::run_kind() const {

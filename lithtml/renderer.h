@@ -47,6 +47,8 @@ class Renderer {
  public:
   Renderer(lit::InputFile& document, Diagnostics& diagnostics, const RenderSetup& setup);
   void run();
+  // A piece of Qel rendered as a fragment (a title, a test's text).
+  static std::string render_inline(std::string_view text, Diagnostics& diagnostics);
 
   // What the reading found.
   const Outline& outline() const { return found_; }
