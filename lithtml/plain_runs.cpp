@@ -88,8 +88,8 @@ const char* plain_run(const char* q, const char* end, RunKind kind) {
   return plain_run_table(q, end, kSpecial.of(kind));
 }
 
-bool is_special(unsigned char c, RunKind kind) {
-  return kSpecial.of(kind)[c];
+const bool* special_bytes(RunKind kind) {
+  return kSpecial.of(kind);
 }
 
 }  // namespace lithtml

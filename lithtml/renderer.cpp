@@ -22,7 +22,7 @@ void Renderer::run() {
   while (in_.ready()) {
     if (macros_.expanding() && !watch_expansion()) continue;
     flush_long_body();
-    if (!is_special(static_cast<unsigned char>(*in_.p), run_kind())) {
+    if (!special_bytes(run_kind())[static_cast<unsigned char>(*in_.p)]) {
       copy_plain_run();
     } else {
       step();
@@ -70,6 +70,7 @@ RunKind Renderer::run_kind() const {
 
 void Renderer::copy_plain_run() {
   RunKind kind = run_kind();
+  const bool* special = special_bytes(kind);
   const char* q = plain_run(in_.p + 1, in_.end, kind);
   std::string& o = out_.text();
   for (;;) {
@@ -81,8 +82,7 @@ void Renderer::copy_plain_run() {
     const char* r = q;
     if (*r == '\r') ++r;
     if (r < in_.end && *r == '\n') ++r;
-    if (r == q || r == in_.end || is_special(static_cast<unsigned char>(*r), kind) ||
-        is_blank(*r)) {
+    if (r == q || r == in_.end || special[static_cast<unsigned char>(*r)] || is_blank(*r)) {
       break;
     }
     o += '\n';
