@@ -69,7 +69,8 @@ Litmap::Litmap(FileSystem& files, const Arguments& args, std::istream& in, std::
   usage_ = !read_arguments(args);
 }
 
-// litmap's own options begin with "--"; every other argument is EMITTOR's.
+// litmap's own options begin with "--"; every other argument is EMITTOR's,
+// and so is --8bit, EMITTOR's one option of that form.
 bool Litmap::read_arguments(const Arguments& args) {
   for (int n = 1; n <= args.count(); ++n) {
     std::string a = args.text(n);
@@ -83,6 +84,8 @@ bool Litmap::read_arguments(const Arguments& args) {
     } else if (a.rfind("--line=", 0) == 0) {
       mode_ = Mode::line;
       line_request_ = a.substr(7);
+    } else if (a == "--8bit") {
+      emittor_args_.push_back(a);
     } else if (a.rfind("--", 0) == 0) {
       return false;
     } else {

@@ -401,6 +401,16 @@ TEST(Litmap, ASourceThatCannotBeExtracted) {
       << r.err;
 }
 
+// --8bit is handed to EMITTOR, not refused as an unknown option of litmap;
+// columns count bytes.
+TEST(Litmap, EightBitOptionGoesToEmittor) {
+  MemoryFileSystem fs;
+  fs.files["u.lit"] = "@ x\n@p writeln('\xC3\xA9'); y\n";
+  Outcome r = run_litmap(fs, {"u.lit", "--8bit"}, "u.PAS(1,19) Error: y\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "u.lit(2,19) Error: y [section 1]\n");
+}
+
 TEST(Litmap, AWrongCall) {
   MemoryFileSystem fs;
   EXPECT_EQ(run_litmap(fs, {}).code, 2);
