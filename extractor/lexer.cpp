@@ -276,14 +276,23 @@ int Lexer::scan_token() {
       if (is_hex_digit(ch)) return ch;
       hex_digits_follow = false;
     }
-    if (is_letter(ch) || ch == '_') {
+    // Inside a comment the bytes kept by the eight-bit option are letters,
+    // so a word in another alphabet is written as one word.
+    bool eight_bit_letters = keep_eight_bit && comment_level_ > 0;
+    if (is_letter(ch) || ch == '_' || (ch >= 128 && eight_bit_letters)) {
       if ((ch == 'e' || ch == 'E') && start > 0 && is_digit(at(start - 1))) return 'E';
       lex_start = start;
       // The blank after the line stops the scan.
       int end = line_.line_pos;
-      while (identifier_chars[buf[end]]) ++end;
+      bool eight_bit = ch >= 128;
+      if (eight_bit_letters)
+        for (; identifier_chars[buf[end]] || buf[end] >= 128; ++end) eight_bit |= buf[end] >= 128;
+      else
+        while (identifier_chars[buf[end]]) ++end;
       line_.line_pos = end;
-      if (end - start >= 2) {
+      // A word with such a byte is a name even of one letter: the byte
+      // alone would be no token.
+      if (end - start >= 2 || eight_bit) {
         lex_end = line_.line_pos;
         return x_identifier;
       }
@@ -376,11 +385,7 @@ int Lexer::scan_token() {
         pass_comment();
         continue;
       default:
-        if (ch >= 128) {
-          if (!keep_eight_bit || comment_level_ == 0) continue;
-          eight_bit_byte = ch;
-          return x_eight_bit;
-        }
+        if (ch >= 128) continue;
         return ch;
     }
   }

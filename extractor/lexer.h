@@ -21,10 +21,9 @@ class Lexer {
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   // Set when the eight-bit option is given: bytes of 128 or more inside a
-  // comment are then returned as x_eight_bit (elsewhere in Pascal text
-  // they are passed over, as every such byte is without the option).
+  // comment are then letters of identifiers (elsewhere in Pascal text they
+  // are passed over, as every such byte is without the option).
   bool keep_eight_bit = false;
-  uint8_t eight_bit_byte = 0;
   int lex_start = 0;
   int lex_end = 0;
   int double_count = 0;

@@ -68,11 +68,6 @@ class LexerTest : public ::testing::Test {
         return "<p>";
       case x_new_section:
         return "<new>";
-      case x_eight_bit: {
-        static const char hex[] = "0123456789ABCDEF";
-        return std::string("<8:") + hex[lexer.eight_bit_byte >> 4] + hex[lexer.eight_bit_byte & 15] +
-               ">";
-      }
       case x_identifier:
         return "<id:" +
                std::string(reinterpret_cast<const char*>(line.line_buf.data()) + lexer.lex_start,
@@ -194,9 +189,9 @@ TEST_F(LexerTest, SectionNameTooLong) {
   EXPECT_EQ(reporter.run_status(), RunStatus::warning);
 }
 
-// With the eight-bit option, bytes of 128 or more are tokens inside a
-// comment of a text and nowhere else.
-TEST_F(LexerTest, EightBitBytesOnlyInComments) {
+// With the eight-bit option, bytes of 128 or more are letters inside a
+// comment of a text and are passed over everywhere else.
+TEST_F(LexerTest, EightBitBytesAreLettersInComments) {
   reporter.set_character_table(eight_bit_char_table);
   lexer.keep_eight_bit = true;
   struct Case {
@@ -204,10 +199,11 @@ TEST_F(LexerTest, EightBitBytesOnlyInComments) {
     const char* tokens;
   } cases[] = {
       {"a\xC3\xA9" "b", "a b "},
-      {"(* \xC3\xA9 *) \xC3\xA9", "<(*> <8:C3> <8:A9> <*)> "},
-      {"@{ (* \xE2 *) \x82 @} \xAC", "<(*> <(*> <8:E2> <*)> <8:82> <*)> "},
-      {"(* \xC3\n@ x\n@p \xA9", "<(*> <8:C3> <new> x <p> "},  // a new section closes it
-      {"(* @^\xC3@> \xA9 *)", "<(*> <8:A9> <*)> "},  // a control text leaves it open
+      {"(* caf\xC3\xA9 \xC3\xA9t\xC3\xA9 1e5 *) \xC3\xA9",
+       "<(*> <id:caf\xC3\xA9> <id:\xC3\xA9t\xC3\xA9> 1 E 5 <*)> "},
+      {"@{ (* \xE2 *) \x82 @} \xAC", "<(*> <(*> <id:\xE2> <*)> <id:\x82> <*)> "},
+      {"(* \xC3\n@ x\n@p \xA9", "<(*> <id:\xC3> <new> x <p> "},  // a new section closes it
+      {"(* @^\xC3@> \xA9 *)", "<(*> <id:\xA9> <*)> "},  // a control text leaves it open
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tokens(c.source), c.tokens) << c.source;

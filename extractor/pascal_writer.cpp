@@ -178,8 +178,8 @@ int PascalWriter::dispatch(int c) {
       line_.write_out();
       folder_.restart_after_line_end();
       return -1;
-    case x_eight_bit:
-      write_eight_bit(static_cast<uint8_t>(expander_.output_value));
+    case x_eight_bit:  // only strings hold these; should one stand alone, it is kept
+      folder_.emit_item(item_symbol, character_of(c));
       return -1;
     case x_asm_begin:
       bridge_.start_assembling();
@@ -207,14 +207,6 @@ int PascalWriter::dispatch(int c) {
 uint8_t PascalWriter::character_of(int c) const {
   if (c == x_eight_bit) return static_cast<uint8_t>(expander_.output_value);
   return static_cast<uint8_t>(c);
-}
-
-// A byte kept by the eight-bit option, in a comment: it touches its
-// neighbours, and the line is never cut before a UTF-8 continuation byte, so
-// a character of several bytes stays on one line.
-void PascalWriter::write_eight_bit(uint8_t b) {
-  if (b < 0xC0) folder_.touch_next();
-  folder_.emit_item(item_symbol, b);
 }
 
 // A value right after "#" is the code of a character: it touches the "#".

@@ -59,7 +59,6 @@ class PascalWriter {
   int read_string();
   void read_verbatim();
   uint8_t character_of(int c) const;
-  void write_eight_bit(uint8_t b);
   void write_identifier();
   void write_section_mark(int32_t v);
   void emit_text(ItemKind kind, int length) {

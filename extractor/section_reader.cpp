@@ -256,9 +256,6 @@ void SectionReader::read_text(TextContext context) {
         if (!pascal) break;
         tokens_.store_section_ref(lexer_.current_section_name);
         continue;
-      case x_eight_bit:
-        tokens_.store_character(lexer_.eight_bit_byte);
-        continue;
       case x_verbatim:
         tokens_.store_token_byte(x_verbatim);
         copy_verbatim_string();

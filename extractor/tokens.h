@@ -5,8 +5,8 @@
 namespace lit {
 
 enum TokenCode : uint8_t {
-  // A byte of 128 or more kept by the eight-bit option (inside a comment);
-  // the lexer leaves it in eight_bit_byte, the expander in output_value.
+  // A byte of 128 or more kept by the eight-bit option inside a string or a
+  // verbatim string; the expander leaves it in output_value.
   x_eight_bit = 1,
   x_verbatim = 2,
   x_force_line = 3,

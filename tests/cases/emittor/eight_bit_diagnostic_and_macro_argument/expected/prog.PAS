@@ -1,1 +1,1 @@
-{1:}writeln('é');caf{€}a:='é'{:1}
+{1:}writeln('é');caf{prix en €}a:='é'{:1}
