@@ -360,6 +360,17 @@ TokenCode FormatterLexer::two_char_symbol(uint8_t c) {
 }
 
 TokenCode FormatterLexer::next_token() {
+  TokenCode t = scan_token();
+  if (t == tk_comment_open)
+    ++comment_level_;
+  else if (t == tk_comment_close && comment_level_ > 0)
+    --comment_level_;
+  else if (t >= tk_format_def || t == '|')
+    comment_level_ = 0;  // the Pascal text ends
+  return t;
+}
+
+TokenCode FormatterLexer::scan_token() {
   for (;;) {
     if (line_used_up()) {
       if (!get_line()) return tk_section_start;
@@ -369,11 +380,14 @@ TokenCode FormatterLexer::next_token() {
       if (is_hex_digit(c)) return c;
       hex_digits_follow = false;
     }
-    if (is_letter(c)) {
+    bool eight_bit_letters = keep_eight_bit && comment_level_ > 0;
+    if (is_letter(c) || (c >= 128 && eight_bit_letters)) {
       if ((c == 'E' || c == 'e') && line_.line_pos > 1 && is_digit(line_[line_.line_pos - 2]))
         return tk_exp_letter;
       lex_start = line_.line_pos - 1;
-      while (line_.line_pos < line_.line_end && is_identifier_char(line_[line_.line_pos]))
+      while (line_.line_pos < line_.line_end &&
+             (is_identifier_char(line_[line_.line_pos]) ||
+              (eight_bit_letters && line_[line_.line_pos] >= 128)))
         ++line_.line_pos;
       lex_end = line_.line_pos;
       return tk_ident;

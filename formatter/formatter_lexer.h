@@ -51,6 +51,10 @@ class FormatterLexer {
   bool get_line();
   bool input_ended() const { return merger_.input_ended; }
 
+  // Set when the eight-bit option is given: bytes of 128 or more inside a
+  // comment opened with "(*" or "@{" are then letters of identifiers
+  // (elsewhere in Pascal text they are passed over).
+  bool keep_eight_bit = false;
   int lex_start = 0;
   int lex_end = 0;
   bool hex_digits_follow = false;
@@ -63,6 +67,7 @@ class FormatterLexer {
   uint8_t char_after(int i) const;
   // An at sign just past the line stops every search for one.
   void store_sentinel();
+  TokenCode scan_token();
   TokenCode after_at();
   TokenCode two_char_symbol(uint8_t c);
   void scan_string(uint8_t quote);
@@ -71,6 +76,8 @@ class FormatterLexer {
   void read_section_name();
   void warn_long_name();
 
+  // Comments opened and not yet closed in the Pascal text being read.
+  int comment_level_ = 0;
   LineBuffer& line_;
   SingleChangeMerger& merger_;
   Reporter& reporter_;

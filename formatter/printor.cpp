@@ -64,6 +64,7 @@ void Printor::start_up() {
   // The first line's last letter stands at the start of the output buffer.
   qel_file_->write(qel::input_macros, sizeof qel::input_macros - 2);
   parts_ = std::make_unique<FormatterParts>(reporter_, files_, slot_count);
+  parts_->lexer.keep_eight_bit = eight_bit_;
   location_->location.set_merger(&parts_->merger);
   reporter_.set_location(&location_->location);
   parts_->out.set_file(qel_file_.get());
@@ -82,17 +83,16 @@ void Printor::open_input_files() {
 // change file the second.
 void Printor::take_file_arguments() {
   std::vector<std::string> names;
-  bool eight_bit = false;
   for (int n = 1; n <= args_.count(); ++n) {
     std::string a = args_.text(n);
     if (a == "--8bit" && !names_existing_file(files_, a, "LIT") &&
         !names_existing_file(files_, a, "CHG"))
-      eight_bit = true;
+      eight_bit_ = true;
     else
       names.push_back(a);
   }
   if (names.empty()) usage_stop();
-  if (eight_bit) reporter_.set_character_table(eight_bit_char_table);
+  if (eight_bit_) reporter_.set_character_table(eight_bit_char_table);
   file_args_.emplace(Arguments(std::move(names)), files_);
 }
 

@@ -40,6 +40,7 @@ class Printor {
   Memory& memory_;
   Arguments args_;
   std::optional<FileArguments> file_args_;
+  bool eight_bit_ = false;
   Reporter reporter_;
   std::unique_ptr<MergerLocationHolder> location_;
   std::unique_ptr<WriteBuffer> qel_file_;
