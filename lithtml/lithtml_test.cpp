@@ -207,5 +207,24 @@ TEST_F(ProgramTest, PageThatCannotBeWritten) {
   EXPECT_EQ(err_, "lithtml: cannot write no/such/folder/p.html\n");
 }
 
+// On the in-memory file set: a page that cannot be written whole (the disk
+// fills up) is reported and leaves an earlier page as it was.
+TEST(ProgramOnMemoryFiles, PageThatCannotBeWrittenWholeLeavesTheEarlierOne) {
+  lit::MemoryFileSystem files;
+  files.files["d.QEL"] = kGood;
+  files.files["d.html"] = "earlier page";
+  files.max_file_size = 1000;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(run_lithtml({"d.QEL"}, files, out, err), kExitFiles);
+  EXPECT_EQ(read_all(err), "lithtml: cannot write d.html\n");
+  EXPECT_EQ(files.files["d.html"], "earlier page");
+  files.max_file_size = static_cast<size_t>(-1);
+  EXPECT_EQ(run_lithtml({"d.QEL"}, files, out, err), kExitClean);
+  EXPECT_EQ(files.files["d.html"].rfind("<!DOCTYPE html>\n", 0), 0u);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 }  // namespace
 }  // namespace lithtml
