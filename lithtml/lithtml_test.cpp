@@ -131,15 +131,15 @@ TEST_F(ProgramTest, PageInAFileEqualsThePageOnStandardOutput) {
   ASSERT_GT(doc.size(), 1u << 19);  // blocks are 256 KB
   write("big.QEL", doc);
   EXPECT_EQ(run({"big.QEL"}), kExitClean) << err_;
-  std::string streamed = read_file(dir_ / "big.html");
+  std::string in_file = read_file(dir_ / "big.html");
   EXPECT_EQ(run({"big.QEL", "-"}), kExitClean) << err_;
-  EXPECT_EQ(out_, streamed);
-  EXPECT_NE(streamed.find("<li><a href=\"#s2501\">2501. Part 2501</a></li>"), std::string::npos);
-  EXPECT_NE(streamed.find("<title>Big</title>"), std::string::npos);
-  // Written again over a longer page, the file is cut to the new page.
-  write("big.html", streamed + std::string(1000, 'x'));
+  EXPECT_EQ(out_, in_file);
+  EXPECT_NE(in_file.find("<li><a href=\"#s2501\">2501. Part 2501</a></li>"), std::string::npos);
+  EXPECT_NE(in_file.find("<title>Big</title>"), std::string::npos);
+  // Written again over a longer page, the file is replaced by the new page.
+  write("big.html", in_file + std::string(1000, 'x'));
   EXPECT_EQ(run({"big.QEL"}), kExitClean);
-  EXPECT_EQ(read_file(dir_ / "big.html"), streamed);
+  EXPECT_EQ(read_file(dir_ / "big.html"), in_file);
 }
 
 TEST_F(ProgramTest, LinesCountedAcrossBlocks) {

@@ -14,6 +14,7 @@ check is skipped (exit code 77)."""
 import base64
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -21,6 +22,8 @@ import tempfile
 
 SKIP = 77
 BROWSERS = ("chromium-headless-shell", "chromium", "chromium-browser")
+# How long the browser may take to answer, in seconds.
+PATIENCE = 30
 # Narrow enough that long code lines wrap, which is where a string could
 # be broken.
 WIDTH, HEIGHT = 480, 900
@@ -61,6 +64,7 @@ class Browser:
 
         self.proc = subprocess.Popen(
             [program, "--headless", "--remote-debugging-pipe", "--no-sandbox", "--disable-gpu",
+             "--disable-dev-shm-usage",
              "--no-first-run", "--user-data-dir=" + profile, "--window-size=%d,%d" % (WIDTH, HEIGHT),
              "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -82,6 +86,8 @@ class Browser:
     def wait(self, done):
         while True:
             while b"\0" not in self.buffer:
+                if not select.select([self.from_browser], [], [], PATIENCE)[0]:
+                    raise RuntimeError("the browser did not answer within %d s" % PATIENCE)
                 chunk = os.read(self.from_browser, 1 << 16)
                 if not chunk:
                     raise RuntimeError("the browser ended")
@@ -192,7 +198,11 @@ def main():
         for page in pages:
             name = os.path.splitext(os.path.basename(page))[0]
             shot = os.path.join(out_dir, name + ".png")
-            problems, found = check_page(browser, page, shot)
+            try:
+                problems, found = check_page(browser, page, shot)
+            except RuntimeError as e:
+                print("FAIL %s: %s (%s)" % (page, e, program))
+                return 1
             if problems:
                 failed += 1
                 print("FAIL %s (first screen: %s)" % (page, shot))
