@@ -121,12 +121,10 @@ void Renderer::end_code_part() {
   out_.set_region(setup_.fragment ? Region::fragment : Region::text);
 }
 
+// \6 and \7: the code line ends, even one with nothing in it yet (whose
+// gap then waits for the next line).
 void Renderer::break_line(bool gap) {
-  if (out_.block() == Block::line) {
-    close_block(gap);
-  } else {
-    out_.lines().end_line(out_.body(), gap);
-  }
+  close_block(gap);
 }
 
 void Renderer::changes_list() {
