@@ -23,8 +23,7 @@ std::string change_extension(const std::string& name, const std::string& extensi
   return name + "." + extension;
 }
 
-bool names_existing_file(FileSystem& files, const std::string& name,
-                         const std::string& extension) {
+bool names_existing_file(FileSystem& files, const std::string& name, const std::string& extension) {
   if (name.empty()) return false;
   std::string lower = extension;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -39,7 +38,8 @@ bool names_existing_file(FileSystem& files, const std::string& name,
 FileArguments::FileArguments(const Arguments& args, FileSystem& files) : args_(args) {
   whole_.resize(static_cast<size_t>(args.count()) + 1, false);
   for (int n = 1; n <= args.count(); ++n)
-    whole_[static_cast<size_t>(n)] = names_existing_file(files, args.text(n), n == 1 ? "LIT" : "CHG");
+    whole_[static_cast<size_t>(n)] =
+        names_existing_file(files, args.text(n), n == 1 ? "LIT" : "CHG");
 }
 
 std::string FileArguments::file_argument(int n) const {

@@ -17,8 +17,7 @@ std::string change_extension(const std::string& name, const std::string& extensi
 
 // Whether the name opens as a text file as it stands, or with "." and the
 // default extension (LIT or CHG, in any letter case) added.
-bool names_existing_file(FileSystem& files, const std::string& name,
-                         const std::string& extension);
+bool names_existing_file(FileSystem& files, const std::string& name, const std::string& extension);
 
 // The file names the command line gives. An argument that names an existing
 // file is a file name as a whole, whatever "-" or "/" it holds, and holds no

@@ -54,20 +54,28 @@ TEST(NamesExistingFile, AsItStandsOrWithTheDefaultExtension) {
   files.files["fix-1.chg"] = "";
   files.files["a-b.x.lit"] = "";
   files.files["exact-name"] = "";
-  files.files["prog"] = std::string("\x7F" "ELF", 4);  // a compiled program
+  files.files["prog"] = std::string(
+      "\x7F"
+      "ELF",
+      4);  // a compiled program
   struct Case {
     const char* name;
     const char* extension;
     bool want;
   } cases[] = {
-      {"my-prog", "LIT", true},       {"my-prog.lit", "LIT", true},
-      {"my-prog", "CHG", false},      {"work/prog", "LIT", true},
-      {"fix-1", "CHG", true},         {"fix-1", "LIT", false},
+      {"my-prog", "LIT", true},
+      {"my-prog.lit", "LIT", true},
+      {"my-prog", "CHG", false},
+      {"work/prog", "LIT", true},
+      {"fix-1", "CHG", true},
+      {"fix-1", "LIT", false},
       {"a-b.x", "LIT", true},  // appended to a name that has a "."
-      {"exact-name", "CHG", true},    {"my", "LIT", false},
-      {"prog", "LIT", false},  // a compiled program is no text file
+      {"exact-name", "CHG", true},
+      {"my", "LIT", false},
+      {"prog", "LIT", false},           // a compiled program is no text file
       {"my-prog.lit-d", "LIT", false},  // the extension is added, not replaced
-      {"", "LIT", false},             {"prog/d", "LIT", false},
+      {"", "LIT", false},
+      {"prog/d", "LIT", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(names_existing_file(files, c.name, c.extension), c.want) << c.name;
@@ -80,8 +88,7 @@ TEST(FileArguments, WholeWhenTheArgumentNamesAFile) {
   files.files["sub/../work/prog.LIT"] = "";
   files.files["fix-1.CHG"] = "";
   files.files["my-prog.chg"] = "";
-  FileArguments args(Arguments({"my-prog", "fix-1", "prog/d", "-m", "my-prog", "x-y", "*"}),
-                     files);
+  FileArguments args(Arguments({"my-prog", "fix-1", "prog/d", "-m", "my-prog", "x-y", "*"}), files);
   struct Case {
     int n;
     const char* name;

@@ -198,12 +198,14 @@ TEST_F(LexerTest, EightBitBytesAreLettersInComments) {
     const char* source;
     const char* tokens;
   } cases[] = {
-      {"a\xC3\xA9" "b", "a b "},
+      {"a\xC3\xA9"
+       "b",
+       "a b "},
       {"(* caf\xC3\xA9 \xC3\xA9t\xC3\xA9 1e5 *) \xC3\xA9",
        "<(*> <id:caf\xC3\xA9> <id:\xC3\xA9t\xC3\xA9> 1 E 5 <*)> "},
       {"@{ (* \xE2 *) \x82 @} \xAC", "<(*> <(*> <id:\xE2> <*)> <id:\x82> <*)> "},
       {"(* \xC3\n@ x\n@p \xA9", "<(*> <id:\xC3> <new> x <p> "},  // a new section closes it
-      {"(* @^\xC3@> \xA9 *)", "<(*> <id:\xA9> <*)> "},  // a control text leaves it open
+      {"(* @^\xC3@> \xA9 *)", "<(*> <id:\xA9> <*)> "},           // a control text leaves it open
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tokens(c.source), c.tokens) << c.source;

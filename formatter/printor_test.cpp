@@ -33,8 +33,9 @@ TEST(PrintorRun, WithoutArgumentsPrintsTheUsageAndCreatesNothing) {
   MemoryFileSystem files;
   AmpleMemory memory;
   RunResult r = run(files, memory, {});
-  EXPECT_EQ(r.console,
-            banner + "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]\n\n\n(No errors were found.)");
+  EXPECT_EQ(
+      r.console,
+      banner + "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]\n\n\n(No errors were found.)");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_TRUE(files.files.empty());
 }
