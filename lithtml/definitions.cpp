@@ -55,7 +55,7 @@ void Renderer::expand(const std::string& body, std::string_view name) {
     show_as_written(written);
     return;
   }
-  if (!macros_.take(in_.depth(), body.size())) {
+  if (!macros_.take(in_.depth(), body.size(), in_.bytes_read())) {
     std::string written = "\\";
     written += name;
     std::string message = written;

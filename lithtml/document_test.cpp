@@ -393,6 +393,27 @@ TEST(BadInput, MacrosAddAtMostFourTimesTheDocumentToThePage) {
             1);
 }
 
+// Macros that call each other twice over, down to one that is empty, write
+// nothing; what stops them is the bound on the bodies read (64 times the
+// document and 1 MB), and the time stays short.
+TEST(BadInput, MacrosThatWriteNothingStopAtTheBodiesRead) {
+  std::string defs;
+  for (char c = 'a'; c < 'z'; ++c) {
+    defs += std::string("\\def\\") + c + "{\\" + char(c + 1) + "\\" + char(c + 1) + "}";
+  }
+  defs += "\\def\\z{}\r\n";
+  Diagnostics diag("t");
+  std::string body = document(defs + "\\M1. \\a.\r\n\\fi\r\n\\con\r\n", diag);
+  // Where the bound is met depends on the order of the calls; the message
+  // names the macro that met it, once for each macro refused.
+  ASSERT_GE(diag.lines().size(), 1u);
+  std::string line = diag.lines().front();
+  EXPECT_EQ(line.rfind("lithtml: t:3: \\", 0), 0u) << line;
+  EXPECT_NE(line.find(" expands too often; it is shown as written"), std::string::npos) << line;
+  EXPECT_NE(body.find("<span class=\"unk\">\\"), std::string::npos);
+  EXPECT_LT(body.size(), 64u << 10);
+}
+
 // Within the bound a macro expands as often as it is used.
 TEST(BadInput, MacrosWithinTheBoundExpandEveryTime) {
   Diagnostics diag("t");

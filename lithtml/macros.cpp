@@ -12,8 +12,10 @@ void Macros::define(std::string_view name, std::string_view body) {
   names_[std::string(name)] = &bodies_.back();
 }
 
-bool Macros::take(std::size_t depth, std::size_t size) {
-  if (depth >= kMaxDepth || expanded_ + size > kMaxExpandedBytes) return false;
+bool Macros::take(std::size_t depth, std::size_t size, std::uint64_t document_bytes) {
+  if (depth >= kMaxDepth || expanded_ + size > kBodyFactor * document_bytes + kBodyAllowance) {
+    return false;
+  }
   expanded_ += size;
   return true;
 }

@@ -17,8 +17,12 @@ namespace lithtml {
 
 class Macros {
  public:
-  static constexpr std::size_t kMaxDepth = 64;               // macros inside macros
-  static constexpr std::size_t kMaxExpandedBytes = 1 << 26;  // all macro bodies read
+  static constexpr std::size_t kMaxDepth = 64;  // macros inside macros
+  // All the macro bodies read: this many times the bytes of the document
+  // read so far, and kBodyAllowance besides, so that the time a document
+  // takes stays in proportion to it even where its macros write nothing.
+  static constexpr std::uint64_t kBodyFactor = 64;
+  static constexpr std::uint64_t kBodyAllowance = 1 << 20;
   // What all expansions together may add to the page: this many times the
   // bytes of the document read so far, and kOutputAllowance besides.
   static constexpr std::uint64_t kOutputFactor = 4;
@@ -30,7 +34,7 @@ class Macros {
   void define(std::string_view name, std::string_view body);
 
   // Whether a body of that size may be read at that depth; counts it if so.
-  bool take(std::size_t depth, std::size_t size);
+  bool take(std::size_t depth, std::size_t size, std::uint64_t document_bytes);
 
   // The output of the expansions. An expansion begins with a macro used in
   // the document itself (page_bytes: the page's length then) and ends when
@@ -46,7 +50,7 @@ class Macros {
  private:
   std::map<std::string, const std::string*, std::less<>> names_;
   std::deque<std::string> bodies_;
-  std::size_t expanded_ = 0;
+  std::uint64_t expanded_ = 0;
   bool expanding_ = false;
   std::string outer_name_;
   std::uint64_t output_before_ = 0;  // what earlier expansions added
