@@ -1,5 +1,6 @@
 #include "assembler/object_code.h"
 
+#include "common/char_classes.h"
 #include "common/run_stop.h"
 #include "platform/exit_codes.h"
 
@@ -8,10 +9,6 @@ namespace lit::assembler {
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
 
 int hex_value(char c) {
   return c <= '9' ? c - '0' : c - 'A' + 10;

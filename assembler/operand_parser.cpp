@@ -2,18 +2,11 @@
 
 #include "assembler/opcode_tables.h"
 #include "assembler/word_list.h"
+#include "common/char_classes.h"
 
 namespace lit::assembler {
 
 namespace {
-
-bool is_digit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(unsigned char c) {
-  return is_digit(c) || (c >= 'A' && c <= 'F');
-}
 
 bool is_symbol_char(unsigned char c) {
   return c == '$' || c == '*' || c == '+' || c == '-' || is_digit(c) || c == '@' ||

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/char_classes.h"
 #include "extractor/phase_two_texts.h"
 #include "platform/console.h"
 
@@ -42,8 +43,6 @@ class ConstantFoldingTest : public ::testing::Test {
       }
     }
   }
-
-  static bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
   std::string text() const {
     return std::string(reinterpret_cast<const char*>(line.pas_line()),

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 #include <string>
+
+#include "common/char_classes.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -32,16 +34,6 @@ int find_at_sign(const LineBuffer& line, int from) {
   const void* hit = std::memchr(base + from, '@', static_cast<size_t>(line.line_end + 2 - from));
   return static_cast<int>(static_cast<const uint8_t*>(hit) - base);
 #endif
-}
-
-bool is_letter(uint8_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(uint8_t c) {
-  return c >= '0' && c <= '9';
-}
-bool is_hex_digit(uint8_t c) {
-  return is_digit(c) || (c >= 'A' && c <= 'F');
 }
 
 constexpr std::array<bool, 256> make_identifier_chars() {

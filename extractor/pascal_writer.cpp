@@ -4,18 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "extractor/tokens.h"
 
 namespace lit {
 
 namespace {
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-bool is_letter(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 constexpr const char* symbol_chars = "!\"#$%&()*,/:;<=>?@[\\]^_`{|";
 // The characters of symbol_chars as a table, so a symbol is told by one look.
 constexpr std::array<bool, 128> make_symbol_table() {

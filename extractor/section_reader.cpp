@@ -4,15 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/char_table.h"
 
 namespace lit {
 
 namespace {
-bool is_digit(int t) {
-  return t >= '0' && t <= '9';
-}
-
 // Values are accumulated in 32-bit arithmetic that wraps around.
 int32_t add_signed(int32_t acc, int32_t sign, int32_t v) {
   uint32_t term = sign < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);

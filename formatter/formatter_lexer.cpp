@@ -4,21 +4,13 @@
 #include <array>
 #include <string>
 
+#include "common/char_classes.h"
 #include "common/char_table.h"
 #include "formatter/qel_text_search.h"
 
 namespace lit {
 
 namespace {
-constexpr bool is_letter(uint8_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-constexpr bool is_digit(uint8_t c) {
-  return c >= '0' && c <= '9';
-}
-bool is_hex_digit(uint8_t c) {
-  return is_digit(c) || (c >= 'A' && c <= 'F');
-}
 // Identifiers are scanned through a table: one load a character instead of
 // the five compares of is_letter, is_digit and the underscore.
 constexpr std::array<bool, 256> make_identifier_chars() {

@@ -1,14 +1,13 @@
 #include "litmap/message_filter.h"
 
+#include "common/char_classes.h"
+
 namespace lit::litmap {
 
 namespace {
 // Numbers beyond this many digits name no line of any Pascal file.
 constexpr size_t max_digits = 9;
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool ends_name(char c) {
   return c == ' ' || c == '\t' || c == '(' || c == ')' || c == ':' || c == '"' || c == '\'' ||
          c == '\r' || c == '\n';
