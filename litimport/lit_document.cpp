@@ -1,0 +1,266 @@
+#include "litimport/lit_document.h"
+
+#include <map>
+#include <set>
+
+#include "litimport/pascal_words.h"
+#include "litimport/qel_text.h"
+
+namespace litimport {
+
+namespace {
+
+bool is_code(const Token& t) { return t.kind != TokenKind::comment && t.kind != TokenKind::directive; }
+
+// One section to be written: a range of tokens, the comments that become
+// its commentary, the local routines put in its place, and its name.
+struct Piece {
+  size_t begin = 0, end = 0;
+  size_t first_code = 0;
+  std::string name;   // the section name; empty for the unnamed program
+  std::string title;  // the commentary when no comment stands before it
+  std::vector<CodeWriter::Replacement> locals;
+  std::vector<Piece> children;
+};
+
+class DocumentBuilder {
+ public:
+  DocumentBuilder(const LexResult& lexed, const DocumentRequest& request)
+      : tokens_(lexed.tokens), lexed_(lexed), request_(request), writer_(lexed.tokens, request.code_page_set) {}
+
+  LitDocument build(const ProgramShape& shape) {
+    std::vector<Piece> pieces;
+    if (request_.whole || !shape.found || shape.parts.empty())
+      pieces.push_back(whole_piece(shape));
+    else
+      pieces = top_pieces(shape);
+    LitDocument doc;
+    std::string body;
+    bool first = true;
+    for (const Piece& p : pieces)
+      if (!write_piece(p, first, body)) {
+        doc.refusal = writer_.refusal();
+        return doc;
+      }
+    doc.text = preamble() + finish(body) + after_end();
+    doc.expected = writer_.expected();
+    doc.sections = sections_ + (after_end().empty() ? 0 : 1);
+    doc.written = true;
+    return doc;
+  }
+
+ private:
+  size_t count() const { return tokens_.size(); }
+
+  size_t last_code(size_t first, size_t end) const {
+    size_t last = first;
+    for (size_t i = first; i < end && i < count(); ++i)
+      if (is_code(tokens_[i])) last = i;
+    return last;
+  }
+
+  // Comments and directives on the same line as the part's last code stay
+  // with that part.
+  size_t boundary_after(size_t last) const {
+    size_t j = last + 1;
+    while (j < count() && !is_code(tokens_[j]) && !tokens_[j].first_on_line) ++j;
+    return j;
+  }
+
+  size_t previous_code(size_t i) const {
+    while (i > 0) {
+      --i;
+      if (is_code(tokens_[i])) return i;
+    }
+    return 0;
+  }
+
+  std::string quoted(const std::string& name) const { return name.empty() ? std::string() : "|" + name + "|"; }
+
+  std::string title_of(const Part& p, bool is_unit) const {
+    const std::string& w = p.word;
+    if (p.kind == PartKind::heading) return "The " + w + " " + quoted(p.name) + ".";
+    if (p.kind == PartKind::declarations) {
+      static const std::map<std::string, std::string> titles = {
+          {"label", "The labels."},
+          {"const", "The constants."},
+          {"type", "The types."},
+          {"var", "The variables."},
+          {"threadvar", "The thread variables."},
+          {"resourcestring", "The resource strings."},
+          {"uses", "The units used."},
+          {"exports", "The routines exported."}};
+      auto it = titles.find(w);
+      return it == titles.end() ? "Declarations." : it->second;
+    }
+    if (p.kind == PartKind::routine || p.kind == PartKind::routine_heading) {
+      std::string t = "The ";
+      t += w;
+      if (!p.name.empty()) {
+        t += ' ';
+        t += quoted(p.name);
+      }
+      t += p.kind == PartKind::routine_heading ? ", declared here." : ".";
+      return t;
+    }
+    if (p.kind == PartKind::unit_part) return "The implementation.";
+    if (w == "begin") return is_unit ? "The initialization of the unit." : "The main program.";
+    if (w == "initialization") return "The initialization of the unit.";
+    if (w == "finalization") return "The finalization of the unit.";
+    return "The end of the unit.";
+  }
+
+  Piece whole_piece(const ProgramShape& shape) {
+    Piece p;
+    p.begin = 0;
+    p.end = count();
+    p.first_code = count();
+    for (size_t i = 0; i < count(); ++i)
+      if (is_code(tokens_[i])) {
+        p.first_code = i;
+        break;
+      }
+    p.title = "The program.";
+    if (shape.found && !shape.parts.empty() && shape.parts[0].kind == PartKind::heading)
+      p.title = title_of(shape.parts[0], shape.is_unit);
+    return p;
+  }
+
+  void add_locals(Piece& piece, const Part& part, const std::string& path) {
+    for (const Part& local : part.locals) {
+      Piece child;
+      child.begin = boundary_after(previous_code(local.first));
+      child.end = boundary_after(last_code(local.first, local.end));
+      child.first_code = local.first;
+      std::string local_path = (path.empty() ? std::string() : path + ".") +
+                               (local.name.empty() ? local.word : local.name);
+      int n = ++name_uses_[lower(local_path)];
+      child.name = "Routine " + (n > 1 ? std::to_string(n) + " " : std::string()) + quoted(local_path);
+      child.title = title_of(local, false);
+      add_locals(child, local, local_path);
+      piece.locals.push_back({child.begin, child.end, child.name});
+      piece.children.push_back(std::move(child));
+    }
+  }
+
+  std::vector<Piece> top_pieces(const ProgramShape& shape) {
+    std::vector<Piece> pieces;
+    size_t begin = 0;
+    const std::vector<Part>& parts = shape.parts;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const Part& part = parts[k];
+      size_t last = last_code(part.first, part.end);
+      // A run of routine headings without bodies is one section.
+      size_t k_end = k;
+      while (part.kind == PartKind::routine_heading && k_end + 1 < parts.size() &&
+             parts[k_end + 1].kind == PartKind::routine_heading)
+        ++k_end;
+      if (k_end > k) last = last_code(parts[k_end].first, parts[k_end].end);
+      Piece p;
+      p.begin = begin;
+      p.end = k_end + 1 < parts.size() ? boundary_after(last) : count();
+      p.first_code = part.first;
+      p.title = k_end > k ? std::string(shape.is_unit ? "The routines of the interface." : "Routine headings.")
+                          : title_of(part, shape.is_unit);
+      add_locals(p, part, part.name);
+      pieces.push_back(std::move(p));
+      begin = pieces.back().end;
+      k = k_end;
+    }
+    return pieces;
+  }
+
+  bool standalone(size_t i) const {
+    const Token& t = tokens_[i];
+    if (t.kind != TokenKind::comment || !t.first_on_line) return false;
+    return i + 1 >= count() || tokens_[i + 1].line > t.end_line;
+  }
+
+  bool write_piece(const Piece& p, bool& first, std::string& out) {
+    std::set<size_t> skip;
+    std::vector<std::string> commentary;
+    for (size_t i = p.begin; i < p.first_code && i < p.end; ++i) {
+      if (!standalone(i)) continue;
+      skip.insert(i);
+      std::vector<std::string> lines = commentary_lines(comment_inside(tokens_[i].text), lit_line_width - 20);
+      if (lines.empty()) continue;
+      if (!commentary.empty() && tokens_[i].space_before.find("\n\n") != std::string::npos) commentary.push_back("");
+      commentary.insert(commentary.end(), lines.begin(), lines.end());
+    }
+    std::string code;
+    if (!writer_.write(p.begin, p.end, skip, p.locals, code)) return false;
+    ++sections_;
+    std::string section = first ? "@*" + p.title + "\n" : "@ ";
+    if (first) {
+      for (const std::string& l : commentary) section += l + "\n";
+    } else if (commentary.empty()) {
+      section += p.title + "\n";
+    } else {
+      section += commentary[0] + "\n";
+      for (size_t i = 1; i < commentary.size(); ++i) section += commentary[i] + "\n";
+    }
+    std::string head = p.name.empty() ? "@p" : "@<" + p.name + "@>=";
+    std::string rest = head + "\n" + code + "\n\n";
+    if (first) {
+      first = false;
+      first_section_ = section;
+      first_code_ = rest;
+      // The first section is put together last: it holds the definitions
+      // that the writer collects on the way.
+    } else {
+      out += section + rest;
+    }
+    for (const Piece& child : p.children)
+      if (!write_piece(child, first, out)) return false;
+    return true;
+  }
+
+  std::string preamble() const {
+    return "\\def\\title{" + qel_escaped(request_.title) + "}\n\n";
+  }
+
+  std::string definitions() const {
+    std::string defs;
+    if (!writer_.macros().empty()) {
+      defs += "EMITTOR leaves underscores out of names and cuts long names short, so\n"
+              "each name of that kind is written out as it stands.\n";
+    }
+    for (const std::string& w : writer_.likeness_words())
+      defs += "@f " + w + "==" + std::string(formatter_likeness(w)) + "\n";
+    for (const auto& [name, text] : writer_.macros()) defs += "@d " + name + "==" + text + "\n";
+    return defs;
+  }
+
+  std::string after_end() const {
+    std::string_view rest = lexed_.after_end;
+    if (rest.find_first_not_of(" \t\r\n\f") == std::string_view::npos) return {};
+    std::string s = "@ The file goes on after the program's last \\.{end.}, where the compiler\n"
+                    "reads no further:\n\n";
+    for (const std::string& l : escaped_lines(rest, lit_line_width - 20))
+      if (l.find_first_not_of(' ') != std::string::npos) s += l + "\n";
+    return s;
+  }
+
+ public:
+  std::string finish(std::string body) const {
+    return first_section_ + definitions() + first_code_ + body;
+  }
+
+ private:
+  const std::vector<Token>& tokens_;
+  const LexResult& lexed_;
+  const DocumentRequest& request_;
+  CodeWriter writer_;
+  std::map<std::string, int> name_uses_;
+  int sections_ = 0;
+  std::string first_section_;
+  std::string first_code_;
+};
+
+}  // namespace
+
+LitDocument write_document(const LexResult& lexed, const ProgramShape& shape, const DocumentRequest& request) {
+  return DocumentBuilder(lexed, request).build(shape);
+}
+
+}  // namespace litimport
