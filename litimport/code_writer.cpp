@@ -107,6 +107,7 @@ std::string token_key(const Token& t) {
 CodeWriter::CodeWriter(const std::vector<Token>& tokens, bool code_page_set)
     : tokens_(tokens), code_page_set_(code_page_set), long_strings_(tokens.size()) {
   bool on = false;
+  bool assertions = false;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == TokenKind::directive) {
       std::string d = lower(normalized_directive(tokens[i].text));
@@ -114,7 +115,13 @@ CodeWriter::CodeWriter(const std::vector<Token>& tokens, bool code_page_set)
           d.find("$mode delphi") != std::string::npos)
         on = true;
       if (d.find("$h-") != std::string::npos || d.find("$longstrings off") != std::string::npos) on = false;
+      if (d.find("$c+") != std::string::npos || d.find("$assertions on") != std::string::npos ||
+          d.find("$assertions+") != std::string::npos)
+        assertions = true;
     }
+    if (assertions && tokens[i].kind == TokenKind::word && lower(tokens[i].text) == "assert" &&
+        assert_line_ == 0)
+      assert_line_ = tokens[i].line;
     long_strings_[i] = on;
   }
 }
@@ -308,11 +315,10 @@ bool CodeWriter::string_run(size_t k, std::string& text) {
     chunk += c;
   }
   chunks.push_back(chunk);
-  // Joined with `+`, the pieces are a long string where a single constant
-  // would have been a short one: the compiler makes other code of it.
-  if (chunks.size() > 1 && long_strings_[k])
-    return refuse(t.line, "the string is longer than a line of the Pascal file, and with long strings "
-                          "({$H+}) the pieces joined with + would be another kind of string");
+  if (chunks.size() > 1 && !may_split(k))
+    return refuse(t.line,
+                  "the string is longer than a line of the Pascal file, and joined with + its pieces "
+                  "would be another kind of constant here");
   bool wrap = chunks.size() > 1 && is_sign(previous_code(k, 1));
   if (wrap) expect("y:(", t.line);
   text.clear();
@@ -330,6 +336,37 @@ bool CodeWriter::string_run(size_t k, std::string& text) {
     expect("y:)", t.line);
   }
   return true;
+}
+
+// A string too long for a line is written as pieces joined with `+`, which
+// the compiler folds into a short string: that is the same program only
+// where the constant stands alone as an argument of write or writeln and
+// strings are short strings. Anywhere else the single constant would have
+// taken the type its place asks for (a PChar, a long string).
+bool CodeWriter::may_split(size_t k) const {
+  if (long_strings_[k]) return false;
+  const Token* before = previous_code(k, 1);
+  if (!before || before->kind != TokenKind::symbol || (before->text != "(" && before->text != ",")) return false;
+  size_t j = k + 1;
+  while (j < tokens_.size() && tokens_[j].kind == TokenKind::comment) ++j;
+  if (j >= tokens_.size() || tokens_[j].kind != TokenKind::symbol ||
+      (tokens_[j].text != "," && tokens_[j].text != ")" && tokens_[j].text != ":"))
+    return false;
+  int depth = 0;
+  for (size_t i = k; i > 0;) {
+    --i;
+    const Token& t = tokens_[i];
+    if (t.kind != TokenKind::symbol) continue;
+    if (t.text == ";") return false;
+    if (t.text == ")") ++depth;
+    if (t.text == "(" && depth-- == 0) {
+      const Token* callee = previous_code(i, 1);
+      if (!callee || callee->kind != TokenKind::word) return false;
+      std::string w = lower(callee->text);
+      return w == "write" || w == "writeln";
+    }
+  }
+  return false;
 }
 
 bool CodeWriter::symbol(size_t k, std::string& text) {

@@ -30,7 +30,7 @@ std::string token_key(const Token& t);
 // The longest text a verbatim string may hold.
 constexpr size_t verbatim_capacity = 70;
 // The longest run of string pieces written as one; longer ones are split.
-constexpr size_t string_piece_width = 60;
+constexpr size_t string_piece_width = 70;
 // LIT lines are kept below EMITTOR's input line of 255 characters.
 constexpr size_t lit_line_width = 200;
 
@@ -71,6 +71,7 @@ class CodeWriter {
   bool symbol(size_t k, std::string& text);
   bool directive(const Token& t, std::string& text);
   bool refuse(int line, std::string reason);
+  bool may_split(size_t k) const;
   void comment(const Token& t, std::string& text);
   const Token* previous_code(size_t k, size_t steps) const;
   void expect(std::string key, int line) { expected_.push_back({std::move(key), line, current_}); }
@@ -86,6 +87,14 @@ class CodeWriter {
   // Per token: whether a directive before it has made strings long
   // strings ({$H+}, {$mode delphi}, ...).
   std::vector<bool> long_strings_;
+
+ public:
+  // The first line that calls Assert where assertions are on, or 0: its
+  // message holds the line number, which the Pascal file does not keep.
+  int assert_line() const { return assert_line_; }
+
+ private:
+  int assert_line_ = 0;
 };
 
 }  // namespace litimport

@@ -23,18 +23,28 @@ struct Piece {
   std::vector<Piece> children;
 };
 
+// About a thousand tokens of statements make a section that the formatter
+// lays out well within its stores (3000 scraps for one part).
+constexpr size_t statements_per_section = 600;
+
 class DocumentBuilder {
  public:
   DocumentBuilder(const LexResult& lexed, const DocumentRequest& request)
       : tokens_(lexed.tokens), lexed_(lexed), request_(request), writer_(lexed.tokens, request.code_page_set) {}
 
   LitDocument build(const ProgramShape& shape) {
+    LitDocument doc;
+    if (writer_.assert_line() > 0) {
+      doc.refusal = {writer_.assert_line(),
+                     "Assert with assertions on reports its line number, and lines are not kept in the "
+                     "Pascal file"};
+      return doc;
+    }
     std::vector<Piece> pieces;
     if (request_.whole || !shape.found || shape.parts.empty())
       pieces.push_back(whole_piece(shape));
     else
       pieces = top_pieces(shape);
-    LitDocument doc;
     std::string body;
     bool first = true;
     for (const Piece& p : pieces)
@@ -138,6 +148,7 @@ class DocumentBuilder {
       child.name = "Routine " + (n > 1 ? std::to_string(n) + " " : std::string()) + quoted(local_path);
       child.title = title_of(local, false);
       add_locals(child, local, local_path);
+      split_statements(child, "|" + local_path + "|");
       piece.locals.push_back({child.begin, child.end, child.name});
       piece.children.push_back(std::move(child));
     }
@@ -163,11 +174,88 @@ class DocumentBuilder {
       p.title = k_end > k ? std::string(shape.is_unit ? "The routines of the interface." : "Routine headings.")
                           : title_of(part, shape.is_unit);
       add_locals(p, part, part.name);
+      if (part.kind == PartKind::routine || part.kind == PartKind::main_block)
+        split_statements(p, part.kind == PartKind::main_block ? std::string("the main block") : quoted(part.name));
       pieces.push_back(std::move(p));
       begin = pieces.back().end;
       k = k_end;
     }
     return pieces;
+  }
+
+  bool replaced(const Piece& p, size_t i) const {
+    for (const auto& r : p.locals)
+      if (i >= r.first && i < r.end) return true;
+    return false;
+  }
+
+  // A long statement part is cut between its statements into named
+  // sections used in its place, so that the formatter's stores for one
+  // section part are never exhausted and the reader gets pages, not a wall.
+  void split_statements(Piece& p, const std::string& whose) {
+    size_t code = 0;
+    for (size_t i = p.begin; i < p.end; ++i)
+      if (is_code(tokens_[i]) && !replaced(p, i)) ++code;
+    if (code <= statements_per_section) return;
+    // The final `end` and its `begin`, matched from the back.
+    size_t last_end = p.end;
+    for (size_t i = p.end; i > p.begin;) {
+      --i;
+      if (tokens_[i].kind == TokenKind::word && lower(tokens_[i].text) == "end" && !replaced(p, i)) {
+        last_end = i;
+        break;
+      }
+    }
+    if (last_end == p.end) return;
+    int depth = 0;
+    size_t open = p.end;
+    for (size_t i = last_end + 1; i > p.begin;) {
+      --i;
+      if (tokens_[i].kind != TokenKind::word || replaced(p, i)) continue;
+      std::string w = lower(tokens_[i].text);
+      if (w == "end") ++depth;
+      if ((w == "begin" || w == "case" || w == "try" || w == "asm") && --depth == 0) {
+        open = i;
+        break;
+      }
+    }
+    if (open == p.end || lower(tokens_[open].text) != "begin") return;
+    // Statement ends at the outer level of that compound statement.
+    std::vector<size_t> cuts;
+    depth = 0;
+    size_t since = 0;
+    for (size_t i = open + 1; i < last_end; ++i) {
+      const Token& t = tokens_[i];
+      if (!is_code(t) || replaced(p, i)) continue;
+      ++since;
+      std::string w = t.kind == TokenKind::word ? lower(t.text) : std::string();
+      if (w == "begin" || w == "case" || w == "try" || w == "asm" || w == "repeat") ++depth;
+      if (w == "end" || w == "until") --depth;
+      if (depth == 0 && t.kind == TokenKind::symbol && t.text == ";" && since >= statements_per_section / 2) {
+        cuts.push_back(i + 1);
+        since = 0;
+      }
+    }
+    if (cuts.empty()) return;
+    size_t from = boundary_after(open);
+    cuts.push_back(last_end);
+    for (size_t c = 0; c < cuts.size(); ++c) {
+      size_t to = c + 1 < cuts.size() ? boundary_after(cuts[c] - 1) : last_end;
+      if (to <= from) continue;
+      bool inside_local = false;
+      for (const auto& r : p.locals)
+        if (from < r.end && to > r.first) inside_local = true;
+      if (inside_local) return;
+      Piece part;
+      part.begin = from;
+      part.end = to;
+      part.first_code = from;
+      part.name = "Statements " + std::to_string(c + 1) + " of " + whose;
+      part.title = "Statements of " + whose + ", part " + std::to_string(c + 1) + ".";
+      p.locals.push_back({from, to, part.name});
+      p.children.push_back(std::move(part));
+      from = to;
+    }
   }
 
   bool standalone(size_t i) const {
