@@ -175,6 +175,10 @@ bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
     }
     std::string text;
     if (!token(k, text)) return false;
+    // Each assembler line on a LIT line of its own, as in the program.
+    if (!first && space.find('\n') == std::string::npos &&
+        (t.kind == TokenKind::asm_line || (k > 0 && tokens_[k - 1].kind == TokenKind::asm_line)))
+      space = "\n";
     if (!first && space.empty()) {
       const Token* before = previous_code(k, 1);
       // A digit then a word: EMITTOR would read an `e` as an exponent.
@@ -309,8 +313,12 @@ bool CodeWriter::string_run(size_t k, std::string& text) {
   std::string chunk;
   for (char c : bytes) {
     if (pascal_pieces(chunk + c).size() > string_piece_width) {
-      chunks.push_back(chunk);
-      chunk.clear();
+      // Cut after the last blank of the piece when there is one, so that
+      // the pieces read as words.
+      size_t blank = chunk.rfind(' ');
+      size_t cut = blank != std::string::npos && blank > chunk.size() / 2 ? blank + 1 : chunk.size();
+      chunks.push_back(chunk.substr(0, cut));
+      chunk.erase(0, cut);
     }
     chunk += c;
   }
@@ -325,7 +333,7 @@ bool CodeWriter::string_run(size_t k, std::string& text) {
   if (wrap) text += '(';
   for (size_t i = 0; i < chunks.size(); ++i) {
     if (i > 0) {
-      text += "+\n";
+      text += "+\n    ";
       expect("y:+", t.line);
     }
     text += at_doubled(pascal_pieces(chunks[i]));

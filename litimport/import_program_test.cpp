@@ -1,1 +1,121 @@
+#include "litimport/import_program.h"
+
 #include <gtest/gtest.h>
+
+#include "litimport/round_trip.h"
+
+namespace litimport {
+namespace {
+
+std::string without_cr(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r') out += c;
+  return out;
+}
+
+TEST(ImportProgram, AProgramInSectionsWithItsCommentsAsCommentary) {
+  ImportResult r = import_program(
+      "{ Greets. }\n"
+      "program greet_all;\n"
+      "const N = 2;\n"
+      "\n"
+      "{ Says hello. }\n"
+      "procedure Hello(k: integer);\n"
+      "  function Twice(x: integer): integer; begin Twice := x * 2 end;\n"
+      "begin\n"
+      "  WriteLn('hello ', Twice(k)); { the greeting }\n"
+      "END;\n"
+      "\n"
+      "BEGIN Hello(N) END.\n",
+      "greet");
+  ASSERT_TRUE(r.written) << r.line << ": " << r.reason;
+  EXPECT_EQ(r.sections, 5);
+  EXPECT_EQ(without_cr(r.lit_source),
+            "\\def\\title{greet}\n"
+            "\n"
+            "@*The program |greet_all|.\n"
+            "Greets.\n"
+            "\n"
+            "EMITTOR leaves underscores out of names and cuts long names short, so\n"
+            "each name of that kind is written out as it stands.\n"
+            "@d greet_all==@= greet_all @>\n"
+            "@p\n"
+            "program greet_all;\n"
+            "\n"
+            "@ The constants.\n"
+            "@p\n"
+            "const N = 2;\n"
+            "\n"
+            "@ Says hello.\n"
+            "@p\n"
+            "procedure Hello(k: integer);\n"
+            "  @<Routine |Hello.Twice|@>\n"
+            "begin\n"
+            "  WriteLn('hello ', Twice(k)); { the greeting }\n"
+            "end;\n"
+            "\n"
+            "@ The function |Twice|.\n"
+            "@<Routine |Hello.Twice|@>=\n"
+            "function Twice(x: integer): integer; begin Twice := x * 2 end;\n"
+            "\n"
+            "@ The main program.\n"
+            "@p\n"
+            "begin Hello(N) end.\n"
+            "\n");
+  EXPECT_EQ(r.lit_source.find('\n'), r.lit_source.find("\r\n") + 1);
+}
+
+TEST(ImportProgram, RefusalsNameTheLine) {
+  struct {
+    const char* name;
+    std::string pascal;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"zero byte", std::string("program p;\0", 11), 0, "this is not a Pascal text: it holds a zero byte"},
+      {"prose", "Dear reader,\nthis is a letter.", 1, "this is not a Pascal program or unit"},
+      {"empty", "  { nothing }\n", 0, "this is not a Pascal program or unit: it holds no code"},
+      {"open comment", "program p;\nbegin { not closed\nend.", 2, "the comment does not end"},
+      {"open string", "program p;\nbegin\n  writeln('x);\nend.", 3, "the string does not end on its line"},
+      {"assert", "program p;\n{$C+}\nbegin\n  Assert(1 = 1);\nend.", 4,
+       "Assert with assertions on reports its line number, and lines are not kept in the Pascal file"},
+  };
+  for (const auto& c : cases) {
+    ImportResult r = import_program(c.pascal, "p");
+    EXPECT_FALSE(r.written) << c.name;
+    EXPECT_EQ(r.line, c.line) << c.name;
+    EXPECT_EQ(r.reason, c.reason) << c.name;
+  }
+}
+
+TEST(ImportProgram, AssertWithoutAssertionsIsBroughtIn) {
+  EXPECT_TRUE(import_program("program p; begin Assert(true) end.", "p").written);
+}
+
+TEST(ImportProgram, ACapacityOfEmittorIsARefusal) {
+  // A declaration part longer than one of EMITTOR's texts can hold.
+  std::string pascal = "program p;\nvar\n";
+  for (int i = 0; i < 5000; ++i) pascal += "  v" + std::to_string(i) + ": integer;\n";
+  pascal += "begin end.\n";
+  ImportResult r = import_program(pascal, "p");
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(r.reason.rfind("EMITTOR does not extract it cleanly: ! Sorry, token capacity exceeded", 0), 0u) << r.reason;
+}
+
+TEST(RoundTrip, ADifferenceIsFoundAndPlaced) {
+  std::vector<Expected> expected = {{"w:program", 1, 0}, {"w:p", 1, 1}, {"y:;", 1, 2}, {"w:begin", 2, 3},
+                                    {"w:end", 3, 4},     {"y:.", 3, 5}};
+  RoundTrip same = check_round_trip("@ x\n@p program p; begin end.\n", expected);
+  EXPECT_TRUE(same.same) << same.reason;
+  RoundTrip folded = check_round_trip("@ x\n@p program p; begin 1+2 end.\n", expected);
+  EXPECT_FALSE(folded.same);
+  EXPECT_EQ(folded.line, 3);
+  EXPECT_EQ(folded.reason, "EMITTOR's Pascal file has 3 where the program has end");
+  RoundTrip broken = check_round_trip("@ x\n@p program p; begin ) end.\n", expected);
+  EXPECT_FALSE(broken.same);
+  EXPECT_EQ(broken.reason.rfind("EMITTOR does not extract it cleanly: ! Extra )", 0), 0u) << broken.reason;
+}
+
+}  // namespace
+}  // namespace litimport

@@ -310,7 +310,7 @@ class DocumentBuilder {
   std::string definitions() const {
     std::string defs;
     if (!writer_.macros().empty()) {
-      defs += "EMITTOR leaves underscores out of names and cuts long names short, so\n"
+      defs += "\nEMITTOR leaves underscores out of names and cuts long names short, so\n"
               "each name of that kind is written out as it stands.\n";
     }
     for (const std::string& w : writer_.likeness_words())

@@ -10,7 +10,8 @@ the two stripped executables must be the same bytes.
 
 A PATH is a Pascal file or a folder searched for *.pas and *.pp files. A file
 counts as a standalone program when fpc compiles it alone in an empty folder
-into an executable; files that do not (units, programs that need files
+into an executable (with --folder: beside the other files of its folder);
+files that do not (units, programs that need files
 beside them, programs fpc rejects) are counted and passed over. With
 --printor each LIT source is also formatted and must not stop with a fatal
 error. The exit code is 0 when every compiled program gives an identical
@@ -39,7 +40,10 @@ def compile_in(folder, name, options):
     code, out, err = run(["fpc"] + options + [name], folder)
     exe = os.path.join(folder, os.path.splitext(name)[0])
     if code != 0 or not os.path.isfile(exe):
-        return None, out + err
+        reasons = [l for l in (out + err).splitlines() if "Fatal:" in l or "Error:" in l]
+        if code == 0:
+            reasons = ["no executable (a unit or a library)"]
+        return None, reasons[0] if reasons else out + err
     with open(exe, "rb") as f:
         return f.read(), out
 
@@ -57,6 +61,15 @@ def try_one(path, args, work_root):
         orig, extr, lit = (os.path.join(work, d) for d in ("o", "e", "l"))
         for d in (orig, extr, lit):
             os.mkdir(d)
+        if args.folder:
+            # The files beside the program (its units, its include files),
+            # in both folders.
+            src = os.path.dirname(path)
+            for n in os.listdir(src):
+                f = os.path.join(src, n)
+                if os.path.isfile(f) and n != name:
+                    shutil.copy(f, os.path.join(orig, n))
+                    shutil.copy(f, os.path.join(extr, n))
         shutil.copy(path, os.path.join(orig, name))
         exe1, log = compile_in(orig, name, args.fpc_options)
         if exe1 is None:
@@ -114,6 +127,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--report")
     ap.add_argument("--keep")
+    ap.add_argument("--folder", action="store_true",
+                    help="compile each program with the other files of its folder beside it")
     ap.add_argument("paths", nargs="+")
     args = ap.parse_args()
     args.litimport = os.path.abspath(args.litimport)
@@ -142,7 +157,7 @@ def main():
         lines.append("%s: %d" % (kind, counts.get(kind, 0)))
     lines.append("")
     for kind, path, detail in results:
-        if kind not in ("identical", "not compiled"):
+        if kind != "identical":
             lines.append("%s: %s: %s" % (kind, path, detail))
     report = "\n".join(lines) + "\n"
     if args.report:
