@@ -82,6 +82,11 @@ int run_litimport(const std::vector<std::string>& args, std::ostream& out, std::
     return exit_usage;
   }
   std::string bytes;
+  std::error_code ec;
+  if (!std::filesystem::exists(program, ec)) {
+    err << "litimport: " << program << ": no such file\n";
+    return exit_file;
+  }
   if (!read_file(program, bytes)) {
     err << "litimport: cannot read " << program << "\n";
     return exit_file;

@@ -1,0 +1,5 @@
+program dos;
+begin
+  WriteLn(1);
+end.
+ garbage { 

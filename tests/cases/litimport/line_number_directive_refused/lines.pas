@@ -1,0 +1,4 @@
+program lines;
+begin
+  WriteLn({$I %LINE%});
+end.

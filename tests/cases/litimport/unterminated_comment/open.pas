@@ -1,0 +1,5 @@
+program open;
+begin
+  { this comment
+  never ends
+end.

@@ -1,0 +1,4 @@
+program open;
+begin
+  WriteLn('no end);
+end.
