@@ -119,9 +119,14 @@ CodeWriter::CodeWriter(const std::vector<Token>& tokens, bool code_page_set)
           d.find("$assertions+") != std::string::npos)
         assertions = true;
     }
-    if (assertions && tokens[i].kind == TokenKind::word && lower(tokens[i].text) == "assert" &&
-        assert_line_ == 0)
-      assert_line_ = tokens[i].line;
+    // The compiler gives the line of the word Assert itself.
+    if (assertions && tokens[i].kind == TokenKind::word && lower(tokens[i].text) == "assert")
+      line_sensitive_.insert(i);
+    if (tokens[i].kind == TokenKind::directive) {
+      std::string d = lower(tokens[i].text);
+      if (d.find("%line%") != std::string::npos || d.find("%linenum%") != std::string::npos)
+        line_sensitive_.insert(i);
+    }
     long_strings_[i] = on;
   }
 }
@@ -157,6 +162,34 @@ void CodeWriter::append(std::string& out, const std::string& space, const std::s
   out += text;
 }
 
+// Line for line: before each token as many line ends as the program has
+// between it and the token before it. EMITTOR ends a line at `@\` only
+// when the line holds something, so an empty line is a verbatim blank and
+// `@\`; a comment, which EMITTOR drops, writes nothing on its line.
+void CodeWriter::keep_lines(const std::set<int>& dropped) {
+  keep_lines_ = true;
+  breaks_.assign(tokens_.size(), 0);
+  line_used_.assign(tokens_.size(), false);
+  int line = 1;
+  // The first line of the Pascal file begins with the first section's mark.
+  bool used = true;
+  for (size_t k = 0; k < tokens_.size(); ++k) {
+    const Token& t = tokens_[k];
+    breaks_[k] = t.line - line;
+    for (auto it = dropped.upper_bound(line); it != dropped.end() && *it <= t.line; ++it) --breaks_[k];
+    line_used_[k] = used;
+    if (breaks_[k] > 0) used = false;
+    if (t.kind != TokenKind::comment) used = true;
+    line = t.line;
+  }
+}
+
+std::string CodeWriter::line_breaks(size_t k) const {
+  std::string out;
+  for (int i = 0; i < breaks_[k]; ++i) out += i == 0 && line_used_[k] ? "@\\\n" : "@= @>@\\\n";
+  return out;
+}
+
 bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
                        const std::vector<Replacement>& replacements, std::string& out) {
   bool first = true;
@@ -167,7 +200,16 @@ bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
       if (rep.first == k) r = &rep;
     const Token& t = tokens_[k];
     std::string space = first ? std::string() : t.space_before;
+    if (keep_lines_) {
+      // The line ends the program has, and the indentation of its line.
+      size_t nl = space.rfind('\n');
+      std::string indent = nl == std::string::npos ? (space.empty() ? "" : " ") : space.substr(nl + 1);
+      space = line_breaks(k) + indent;
+      if (breaks_[k] == 0 && !first && t.space_before.empty()) space.clear();
+    }
     if (r) {
+      // Line for line, the section's own code writes the line ends.
+      if (keep_lines_) space = first ? std::string() : " ";
       append(out, space.empty() && !first ? " " : space, "@<" + r->name + "@>");
       k = r->end - 1;
       first = false;
@@ -176,7 +218,7 @@ bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
     std::string text;
     if (!token(k, text)) return false;
     // Each assembler line on a LIT line of its own, as in the program.
-    if (!first && space.find('\n') == std::string::npos &&
+    if (!keep_lines_ && !first && space.find('\n') == std::string::npos &&
         (t.kind == TokenKind::asm_line || (k > 0 && tokens_[k - 1].kind == TokenKind::asm_line)))
       space = "\n";
     if (!first && space.empty()) {
@@ -226,9 +268,9 @@ bool CodeWriter::token(size_t k, std::string& text) {
                                   std::to_string(verbatim_capacity) + " characters)");
       // Each assembler line stays a line of its own: the assembler reads
       // line ends.
-      text = "@\\@=" + at_doubled(t.text) + "@>";
+      text = (keep_lines_ ? "@=" : "@\\@=") + at_doubled(t.text) + "@>";
       const Token* next = k + 1 < tokens_.size() ? &tokens_[k + 1] : nullptr;
-      if (!next || next->kind != TokenKind::asm_line) text += "@\\";
+      if (!keep_lines_ && (!next || next->kind != TokenKind::asm_line)) text += "@\\";
       expect(token_key(t), t.line);
       return true;
     }
@@ -251,8 +293,9 @@ bool CodeWriter::word(const Token& t, std::string& text) {
   }
   if (t.text.size() + 2 > verbatim_capacity)
     return refuse(t.line, "the name " + t.text + " is longer than a verbatim string of EMITTOR can hold");
-  // A name of one character or one with `&` cannot be a macro's name.
-  if (t.text.size() < 2 || t.text[0] == '&') {
+  // A name of one character, one with `&` or one that begins with `_` (not
+  // a name to the formatter) cannot be a macro's name.
+  if (t.text.size() < 2 || t.text[0] == '&' || t.text[0] == '_') {
     text = verbatim_word(t.text);
     return true;
   }
@@ -377,12 +420,24 @@ bool CodeWriter::may_split(size_t k) const {
   return false;
 }
 
+// Whether more code follows on the same line of the Pascal file: line ends
+// that are left out join lines.
+bool CodeWriter::code_follows_on_line(size_t k) const {
+  for (size_t j = k + 1; j < tokens_.size() && breaks_[j] == 0; ++j)
+    if (tokens_[j].kind != TokenKind::comment) return true;
+  return false;
+}
+
 bool CodeWriter::symbol(size_t k, std::string& text) {
   const Token& t = tokens_[k];
   if (t.text == "\"" || t.text == "~" || t.text == "{" || t.text == "}")
     return refuse(t.line, "EMITTOR cannot write the character " + t.text + " in code");
   expect(token_key(t), t.line);
   text = t.text == "(." ? "[" : t.text == ".)" ? "]" : at_doubled(t.text);
+  // EMITTOR ends a line at `@\` after its last semicolon when code follows
+  // that on the line; a verbatim semicolon is no such place, so the line
+  // stays one line.
+  if (keep_lines_ && t.text == ";" && code_follows_on_line(k)) text = "@=;@>";
   const Token* before = previous_code(k, 1);
   if (is_sign(&t) && is_sign(before)) text = "@&" + text;
   if (before && before->kind == TokenKind::symbol && &tokens_[k - 1] != before) {
@@ -396,8 +451,6 @@ bool CodeWriter::symbol(size_t k, std::string& text) {
 bool CodeWriter::directive(const Token& t, std::string& text) {
   std::string d = normalized_directive(t.text);
   std::string low = lower(d);
-  if (low.find("%line%") != std::string::npos || low.find("%linenum%") != std::string::npos)
-    return refuse(t.line, "the directive gives the line number, which is not the same in the Pascal file");
   if (d.size() > verbatim_capacity)
     return refuse(t.line, "the directive is longer than a verbatim string of EMITTOR (" +
                               std::to_string(verbatim_capacity) + " characters)");

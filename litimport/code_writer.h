@@ -22,6 +22,9 @@ struct Expected {
   std::string key;
   int line = 0;
   size_t token = 0;  // the index of the program's token it comes from
+  // The token must stand on the same line of the Pascal file as in the
+  // program: the compiler puts that line number into the program.
+  bool keeps_line = false;
 };
 
 // The comparison key of a token; empty for comments, which EMITTOR drops.
@@ -72,9 +75,12 @@ class CodeWriter {
   bool directive(const Token& t, std::string& text);
   bool refuse(int line, std::string reason);
   bool may_split(size_t k) const;
+  bool code_follows_on_line(size_t k) const;
   void comment(const Token& t, std::string& text);
   const Token* previous_code(size_t k, size_t steps) const;
-  void expect(std::string key, int line) { expected_.push_back({std::move(key), line, current_}); }
+  void expect(std::string key, int line) {
+    expected_.push_back({std::move(key), line, current_, line_sensitive_.count(current_) > 0});
+  }
   void append(std::string& out, const std::string& space, const std::string& text);
 
   const std::vector<Token>& tokens_;
@@ -89,12 +95,22 @@ class CodeWriter {
   std::vector<bool> long_strings_;
 
  public:
-  // The first line that calls Assert where assertions are on, or 0: its
-  // message holds the line number, which the Pascal file does not keep.
-  int assert_line() const { return assert_line_; }
+  // Whether the program puts line numbers into itself: Assert where
+  // assertions are on, {$I %LINE%}. Such a program is written line for
+  // line (keep_lines), so that each of its lines is the same line of the
+  // Pascal file.
+  bool uses_line_numbers() const { return !line_sensitive_.empty(); }
+  // The line ends before the program's lines in `dropped` are not written
+  // (an empty line is left out, a line of code joins the one before it):
+  // they make room for lines that EMITTOR had to break in two.
+  void keep_lines(const std::set<int>& dropped);
 
  private:
-  int assert_line_ = 0;
+  std::string line_breaks(size_t k) const;
+  std::set<size_t> line_sensitive_;  // tokens whose line the compiler reads
+  bool keep_lines_ = false;
+  std::vector<int> breaks_;      // per token: line ends to write before it
+  std::vector<bool> line_used_;  // per token: the Pascal line holds something before it
 };
 
 }  // namespace litimport

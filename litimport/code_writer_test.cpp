@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"BracketPairs", "a(.1.)", "a[1]"},
         WriteCase{"NamesWithUnderscoresStayNames", "my_name := 1", "my_name := 1"},
         WriteCase{"UnderscoreAloneIsVerbatim", "_ := 1", "@= _ @> := 1"},
+        WriteCase{"LeadingUnderscoreIsVerbatim", "_x := 1", "@= _x @> := 1"},
         WriteCase{"SymbolsThatWouldJoin", "TList<T> =class", "TList<T> @= @>=class"},
         WriteCase{"DigitBeforeAWord", "x:=2else", "x:=2 else"},
         WriteCase{"AsmLinesVerbatim", "asm\n mov eax, $1\nend", "asm\n@\\@=mov eax, $1@>@\\\nend"},
@@ -95,8 +96,6 @@ TEST_P(CodeWriterRefusals, Reason) {
 INSTANTIATE_TEST_SUITE_P(
     CodeWriter, CodeWriterRefusals,
     ::testing::Values(
-        RefusalCase{"LineNumberDirective", "x;\n{$I %LINE%}",
-                    "l.2: the directive gives the line number, which is not the same in the Pascal file"},
         RefusalCase{"LongDirective",
                     "{$define a_name_that_is_very_long_indeed_and_then_some_more_words_too_long}",
                     "l.1: the directive is longer than a verbatim string of EMITTOR (70 characters)"},

@@ -5,6 +5,9 @@
 #include "litimport/program_parts.h"
 #include "litimport/round_trip.h"
 
+#include <algorithm>
+#include <set>
+
 namespace litimport {
 
 namespace {
@@ -23,6 +26,50 @@ bool names_code_page(const LexResult& lexed) {
   for (const Token& t : lexed.tokens)
     if (t.kind == TokenKind::directive && lower(normalized_directive(t.text)).find("$codepage") != std::string::npos)
       return true;
+  return false;
+}
+
+constexpr int max_line_rounds = 200;
+
+// The line ends left out so far, in the order they were chosen, and those
+// that were tried and gave back.
+struct LineDrops {
+  std::vector<int> order;
+  std::set<int> tried;
+};
+
+// Where the token is too low in the Pascal file, leaves out a line end
+// between it and the previous token that must keep its line (which stands
+// right already): that of an empty line first, else the first one between
+// two lines of code (a long line then joins the one before it, so that
+// EMITTOR's break falls where a line end was). Where the token is too high
+// (a joined line did not break where hoped), the last choice is taken back
+// and never tried again.
+bool adjust_line_ends(const LexResult& lexed, const std::vector<Expected>& expected, const RoundTrip& check,
+                      LineDrops& drops, std::set<int>& dropped) {
+  if (check.pascal_line < check.line) {
+    if (drops.order.empty()) return false;
+    dropped.erase(drops.order.back());
+    drops.order.pop_back();
+    return true;
+  }
+  int previous = 0;
+  for (const Expected& e : expected)
+    if (e.keeps_line && e.line < check.line) previous = e.line;
+  std::set<int> used;
+  for (const Token& t : lexed.tokens)
+    for (int l = t.line; l <= t.end_line; ++l) used.insert(l);
+  auto take = [&](int l) {
+    if (dropped.count(l) || drops.tried.count(l)) return false;
+    dropped.insert(l);
+    drops.order.push_back(l);
+    drops.tried.insert(l);
+    return true;
+  };
+  for (int l = check.line; l > previous && l >= 2; --l)
+    if (!used.count(l) && take(l)) return true;
+  for (int l = std::max(previous + 1, 2); l <= check.line; ++l)
+    if (used.count(l) && take(l)) return true;
   return false;
 }
 
@@ -55,10 +102,22 @@ ImportResult import_program(std::string_view pascal, const std::string& title) {
   for (bool whole : {false, true}) {
     if (whole && !shape.found) break;
     request.whole = whole;
-    LitDocument doc = write_document(lexed, shape, request);
-    if (!doc.written) return refused(doc.refusal.line, doc.refusal.reason);
-    std::string source = with_crlf(doc.text);
-    RoundTrip check = check_round_trip(source, doc.expected);
+    request.dropped_lines.clear();
+    LineDrops drops;
+    LitDocument doc;
+    RoundTrip check;
+    std::string source;
+    // Where lines are kept and EMITTOR breaks a long line in two, a line
+    // end near it is left out, and the check runs again.
+    for (int round = 0; round < max_line_rounds; ++round) {
+      doc = write_document(lexed, shape, request);
+      if (!doc.written) return refused(doc.refusal.line, doc.refusal.reason);
+      source = with_crlf(doc.text);
+      check = check_round_trip(source, doc.expected);
+      if (check.same || check.pascal_line == 0 ||
+          !adjust_line_ends(lexed, doc.expected, check, drops, request.dropped_lines))
+        break;
+    }
     if (check.same) {
       ImportResult r;
       r.written = true;

@@ -67,6 +67,8 @@ TEST(ImportProgram, AProgramInSectionsWithItsCommentsAsCommentary) {
 }
 
 TEST(ImportProgram, RefusalsNameTheLine) {
+  std::string long_sum = "1";
+  for (int i = 0; i < 100; ++i) long_sum += " + x";
   struct {
     const char* name;
     std::string pascal;
@@ -78,19 +80,40 @@ TEST(ImportProgram, RefusalsNameTheLine) {
       {"empty", "  { nothing }\n", 0, "this is not a Pascal program or unit: it holds no code"},
       {"open comment", "program p;\nbegin { not closed\nend.", 2, "the comment does not end"},
       {"open string", "program p;\nbegin\n  writeln('x);\nend.", 3, "the string does not end on its line"},
-      {"assert", "program p;\n{$C+}\nbegin\n  Assert(1 = 1);\nend.", 4,
-       "Assert with assertions on reports its line number, and lines are not kept in the Pascal file"},
+      // The first Assert takes three lines of the Pascal file, and no line
+      // end between the two is there to be left out.
+      {"line too long to keep", "program p;\n{$C+}\nbegin\n  Assert(" + long_sum + ");\n  Assert(true);\nend.",
+       5, "the program puts the number of this line into itself (Assert, {$I %LINE%}), and EMITTOR would write it "
+          "on line "},
   };
   for (const auto& c : cases) {
     ImportResult r = import_program(c.pascal, "p");
     EXPECT_FALSE(r.written) << c.name;
     EXPECT_EQ(r.line, c.line) << c.name;
-    EXPECT_EQ(r.reason, c.reason) << c.name;
+    EXPECT_EQ(r.reason.substr(0, std::string(c.reason).size()), c.reason) << c.name;
   }
 }
 
 TEST(ImportProgram, AssertWithoutAssertionsIsBroughtIn) {
   EXPECT_TRUE(import_program("program p; begin Assert(true) end.", "p").written);
+}
+
+// With assertions on, Assert puts its line number into the program: the
+// program is written line for line, and a line that EMITTOR breaks in two
+// is joined to the line before it.
+TEST(ImportProgram, AssertKeepsItsLine) {
+  std::string sum = "1";
+  for (int i = 0; i < 40; ++i) sum += " + x";
+  std::string pascal = "program p;\n{$C+}\nvar x: integer;\nbegin\n  x := 1;\n  x := " + sum +
+                       ";\n  Assert(x > 0);\nend.\n";
+  ImportResult r = import_program(pascal, "p");
+  ASSERT_TRUE(r.written) << r.line << ": " << r.reason;
+  // Line for line: forced line ends, and one of them left out to make room
+  // for the long line, which EMITTOR writes as two.
+  std::string lit = without_cr(r.lit_source);
+  EXPECT_NE(lit.find("begin@\\\n"), std::string::npos) << lit;
+  EXPECT_NE(lit.find("x := 1@=;@>"), std::string::npos) << lit;
+  EXPECT_NE(lit.find("\n  Assert(x > 0);@\\\n"), std::string::npos) << lit;
 }
 
 TEST(ImportProgram, ACapacityOfEmittorIsARefusal) {

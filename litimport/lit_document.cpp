@@ -34,12 +34,7 @@ class DocumentBuilder {
 
   LitDocument build(const ProgramShape& shape) {
     LitDocument doc;
-    if (writer_.assert_line() > 0) {
-      doc.refusal = {writer_.assert_line(),
-                     "Assert with assertions on reports its line number, and lines are not kept in the "
-                     "Pascal file"};
-      return doc;
-    }
+    if (writer_.uses_line_numbers()) writer_.keep_lines(request_.dropped_lines);
     std::vector<Piece> pieces;
     if (request_.whole || !shape.found || shape.parts.empty())
       pieces.push_back(whole_piece(shape));
@@ -268,7 +263,8 @@ class DocumentBuilder {
     std::set<size_t> skip;
     std::vector<std::string> commentary;
     for (size_t i = p.begin; i < p.first_code && i < p.end; ++i) {
-      if (!standalone(i)) continue;
+      // Line for line, every comment keeps its place in the code.
+      if (!standalone(i) || writer_.uses_line_numbers()) continue;
       skip.insert(i);
       std::vector<std::string> lines = commentary_lines(comment_inside(tokens_[i].text), lit_line_width - 20);
       if (lines.empty()) continue;

@@ -3,6 +3,7 @@
 // each with its commentary (the comments that stood alone before the
 // part, or a sentence that names it) and its code; routines inside
 // routines as named sections used where they stood.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct DocumentRequest {
   std::string title;     // the document's title: the program's file name
   bool code_page_set = false;
   bool whole = false;    // one code section for the whole program
+  std::set<int> dropped_lines;  // empty lines left out where lines are kept
 };
 
 LitDocument write_document(const LexResult& lexed, const ProgramShape& shape, const DocumentRequest& request);

@@ -65,6 +65,14 @@ RoundTrip check_round_trip(const std::string& lit_source, const std::vector<Expe
                  shown(e < expected.size() ? expected[e].key : std::string());
       return r;
     }
+    if (expected[e].keeps_line && t.line != expected[e].line) {
+      r.line = expected[e].line;
+      r.pascal_line = t.line;
+      r.reason = "the program puts the number of this line into itself (Assert, {$I %LINE%}), and EMITTOR "
+                 "would write it on line " +
+                 std::to_string(t.line) + " of the Pascal file";
+      return r;
+    }
     ++e;
   }
   if (e < expected.size()) {

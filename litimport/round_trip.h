@@ -14,6 +14,7 @@ struct RoundTrip {
   int line = 0;         // the program's line where the Pascal file first differs
   std::string reason;   // what differs, or what EMITTOR reported
   std::string pascal;   // EMITTOR's Pascal file
+  int pascal_line = 0;  // for a token that must keep its line: the line it has there
 };
 
 RoundTrip check_round_trip(const std::string& lit_source, const std::vector<Expected>& expected);

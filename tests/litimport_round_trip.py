@@ -5,7 +5,7 @@ again with emittor, and the Pascal file (under the original's file name,
 in a folder whose path has the same length) compiled with the same options;
 the two stripped executables must be the same bytes.
 
-    litimport_round_trip.py --litimport L --emittor E [--printor P] [--fpc-options OPTS]
+    litimport_round_trip.py --litimport L --emittor E [--printor P [--lithtml H]] [--fpc-options OPTS]
                             [--jobs N] [--report FILE] [--keep DIR] PATH...
 
 A PATH is a Pascal file or a folder searched for *.pas and *.pp files. A file
@@ -13,8 +13,9 @@ counts as a standalone program when fpc compiles it alone in an empty folder
 into an executable (with --folder: beside the other files of its folder);
 files that do not (units, programs that need files
 beside them, programs fpc rejects) are counted and passed over. With
---printor each LIT source is also formatted and must not stop with a fatal
-error. The exit code is 0 when every compiled program gives an identical
+--printor each LIT source is also formatted and must end without an error
+(exit code 0); with --lithtml its page is made too and must be written
+without a message. The exit code is 0 when every compiled program gives an identical
 executable or is refused by litimport with a reason, 1 otherwise.
 
 Not run by CI on the whole corpus (it takes minutes); CTest runs it on the
@@ -91,6 +92,10 @@ def try_one(path, args, work_root):
                 return ("printor failed", path, last_line(pout))
             if "Pardon me" in pout or "Did you see" in pout:
                 printed = " (printor: %s)" % [l for l in pout.splitlines() if l.startswith("!")][:1]
+            if args.lithtml:
+                hcode, hout, herr = run([args.lithtml, "prog.QEL"], lit)
+                if hcode != 0:
+                    return ("lithtml failed", path, "exit %d: %s" % (hcode, last_line(herr or hout)))
         exe2, log = compile_in(extr, name, args.fpc_options)
         if exe2 is None:
             return ("extracted not compiled", path, last_line(log))
@@ -123,6 +128,7 @@ def main():
     ap.add_argument("--litimport", required=True)
     ap.add_argument("--emittor", required=True)
     ap.add_argument("--printor")
+    ap.add_argument("--lithtml", help="with --printor: make the page of each document too")
     ap.add_argument("--fpc-options", default="-Mtp -Xs")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--report")
@@ -135,6 +141,8 @@ def main():
     args.emittor = os.path.abspath(args.emittor)
     if args.printor:
         args.printor = os.path.abspath(args.printor)
+    if args.lithtml:
+        args.lithtml = os.path.abspath(args.lithtml)
     args.fpc_options = args.fpc_options.split()
     if shutil.which("fpc") is None:
         print("fpc not found")
@@ -153,7 +161,7 @@ def main():
     compiled = len(results) - counts.get("not compiled", 0)
     lines = ["programs tried: %d" % len(results), "compiled originals: %d" % compiled]
     for kind in ("identical", "refused", "different", "extracted not compiled", "emittor failed",
-                 "printor failed", "litimport failed"):
+                 "printor failed", "lithtml failed", "litimport failed"):
         lines.append("%s: %d" % (kind, counts.get(kind, 0)))
     lines.append("")
     for kind, path, detail in results:

@@ -1,4 +1,0 @@
-program lines;
-begin
-  WriteLn({$I %LINE%});
-end.
