@@ -3,8 +3,8 @@
 // that take one (names, strings, comments), and fonts.
 #include <algorithm>
 
-#include "lithtml/html_text.h"
 #include "lithtml/chars.h"
+#include "lithtml/html_text.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kMaxGroups = 1000;
 
 constexpr std::string_view kNbsp = "\u00A0";
-
 
 }  // namespace
 
@@ -205,7 +204,7 @@ void Renderer::open_group(GroupKind kind, Atom cls) {
     diag_.report_once("{depth", in_.line(), "groups nested too deeply; the inner ones are ignored");
     return;
   }
-  Group g{kind,      static_cast<std::uint32_t>(out_.tag_depth()),  -1, math_.on(), string_,
+  Group g{kind,      static_cast<std::uint32_t>(out_.tag_depth()), -1, math_.on(), string_,
           Atom::ord, static_cast<std::uint32_t>(numbers_.size())};
   bool text_mode = true;
   switch (kind) {

@@ -226,8 +226,7 @@ void Renderer::control_word(std::string_view name, const char* start) {
       }
       return;
     case Word::input:
-      if (in_.end - in_.p >= 6 && std::string_view(in_.p, 6) == "litmac" &&
-          !is_letter(in_.at(6))) {
+      if (in_.end - in_.p >= 6 && std::string_view(in_.p, 6) == "litmac" && !is_letter(in_.at(6))) {
         in_.p += 6;  // the macro file: the page has its own styles
         return;
       }

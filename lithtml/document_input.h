@@ -39,9 +39,7 @@ class DocumentInput {
   const char* end;
 
   // The byte k places after p, or -1 past what is in hand.
-  int at(std::size_t k) const {
-    return p + k < end ? static_cast<unsigned char>(p[k]) : -1;
-  }
+  int at(std::size_t k) const { return p + k < end ? static_cast<unsigned char>(p[k]) : -1; }
   void skip_blanks() {
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
   }

@@ -15,7 +15,10 @@ std::string read_all(DocumentInput& in) {
 }
 
 TEST(DocumentInput, ByteTwentySixEndsTheDocument) {
-  std::string text("ab\ncd\x1A" "ef", 8);
+  std::string text(
+      "ab\ncd\x1A"
+      "ef",
+      8);
   TextFile file(text);
   DocumentInput in(file);
   EXPECT_EQ(read_all(in), "ab\ncd");

@@ -1,14 +1,12 @@
 // The renderer on whole documents: sections, notes, lists, titles, and
 // what it does with a document that is not as PRINTOR writes it.
-#include "lithtml/render.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 
 #include "lithtml/page.h"
+#include "lithtml/render.h"
 
 namespace lithtml {
 namespace {
@@ -92,14 +90,15 @@ TEST(Document, IndexEntriesLinkEverySectionWithDefinitionsUnderlined) {
       "\\:\\\\{ab1}, 1, \\[2], 3\\*.\r\n\\:\\|{j}, \\[1].\r\n\\:\\&{begin}, 2.\r\n"
       "\\:{roman 7.5 entry}, 3.\r\n\\:\\.{mono}, 1.\r\n\\fin\r\n\\con\r\n",
       diag);
-  EXPECT_NE(body.find("<ul class=\"inx\">\n"
-                      "<li id=\"x-ab1\"><i>ab1</i>, <a href=\"#s1\">1</a>, <a class=\"d\" "
-                      "href=\"#s2\">2</a>, <a href=\"#s3\">3<span class=\"mark\">*</span></a>.</li>\n"
-                      "<li id=\"x-j\"><i>j</i>, <a class=\"d\" href=\"#s1\">1</a>.</li>\n"
-                      "<li id=\"r-begin\"><b>begin</b>, <a href=\"#s2\">2</a>.</li>\n"
-                      "<li>roman 7.5 entry, <a href=\"#s3\">3</a>.</li>\n"
-                      "<li><span class=\"s\">mono</span>, <a href=\"#s1\">1</a>.</li>\n</ul>\n"),
-            std::string::npos)
+  EXPECT_NE(
+      body.find("<ul class=\"inx\">\n"
+                "<li id=\"x-ab1\"><i>ab1</i>, <a href=\"#s1\">1</a>, <a class=\"d\" "
+                "href=\"#s2\">2</a>, <a href=\"#s3\">3<span class=\"mark\">*</span></a>.</li>\n"
+                "<li id=\"x-j\"><i>j</i>, <a class=\"d\" href=\"#s1\">1</a>.</li>\n"
+                "<li id=\"r-begin\"><b>begin</b>, <a href=\"#s2\">2</a>.</li>\n"
+                "<li>roman 7.5 entry, <a href=\"#s3\">3</a>.</li>\n"
+                "<li><span class=\"s\">mono</span>, <a href=\"#s1\">1</a>.</li>\n</ul>\n"),
+      std::string::npos)
       << body;
   EXPECT_EQ(diag.count(), 0u);
 }
@@ -118,10 +117,11 @@ TEST(Document, IdentifiersLinkToTheirIndexEntries) {
   EXPECT_NE(body.find("See <a class=\"x\" href=\"#x-a_b\"><i>a_b</i></a>."), std::string::npos)
       << body;
   EXPECT_NE(body.find("<a href=\"#s1\">Use <i>a_b</i></a>"), std::string::npos) << body;
-  EXPECT_NE(body.find("\u2261<a class=\"x\" href=\"#r-begin\"><b>begin</b></a></div>\n"
-                      "<div class=\"l i4 f-1\"><a class=\"x\" href=\"#x-x\"><i>x</i></a> \u2190 "
-                      "<a class=\"x\" href=\"#x-a_b\"><i>a_b</i></a>\u2005+\u2005<i>none</i></div>"),
-            std::string::npos)
+  EXPECT_NE(
+      body.find("\u2261<a class=\"x\" href=\"#r-begin\"><b>begin</b></a></div>\n"
+                "<div class=\"l i4 f-1\"><a class=\"x\" href=\"#x-x\"><i>x</i></a> \u2190 "
+                "<a class=\"x\" href=\"#x-a_b\"><i>a_b</i></a>\u2005+\u2005<i>none</i></div>"),
+      std::string::npos)
       << body;
   EXPECT_NE(body.find("<li id=\"x-a_b\"><i>a_b</i>, <a href=\"#s1\">1</a>.</li>\n"
                       "<li id=\"r-begin\"><b>begin</b>, <a href=\"#s1\">1</a>.</li>\n"
@@ -381,7 +381,8 @@ TEST(BadInput, EveryPrefixOfADocumentRenders) {
 // after the macro, and a later use is shown as written.
 TEST(BadInput, MacrosAddAtMostFourTimesTheDocumentToThePage) {
   Diagnostics diag("t");
-  std::string doc = std::string(kDocStart) + "\\def\\y{\\y\\y}\r\n\\M1. \\y then \\y after.\r\n\\fi\r\n\\con\r\n";
+  std::string doc =
+      std::string(kDocStart) + "\\def\\y{\\y\\y}\r\n\\M1. \\y then \\y after.\r\n\\fi\r\n\\con\r\n";
   std::string body = render_document(doc, diag).body;
   EXPECT_LT(body.size(), 4 * doc.size() + 4096 + 1024);
   // (blanks after a control word are passed over, as always)
@@ -419,7 +420,8 @@ TEST(BadInput, MacrosWithinTheBoundExpandEveryTime) {
   Diagnostics diag("t");
   std::string uses;
   for (int i = 0; i < 2000; ++i) uses += "\\w ";
-  std::string body = document("\\def\\w{{\\it word}}\r\n\\M1. " + uses + "\r\n\\fi\r\n\\con\r\n", diag);
+  std::string body =
+      document("\\def\\w{{\\it word}}\r\n\\M1. " + uses + "\r\n\\fi\r\n\\con\r\n", diag);
   std::size_t words = 0;
   for (std::size_t i = body.find("<i>word</i>"); i != std::string::npos;
        i = body.find("<i>word</i>", i + 1)) {
@@ -459,4 +461,3 @@ TEST(BadInput, ManyMessagesAreCounted) {
 
 }  // namespace
 }  // namespace lithtml
-

@@ -1,15 +1,14 @@
 // Formulas between dollar signs: letters in italics, operators with their
 // spacing, superscripts and subscripts, and the groups that count as one
 // operator, relation or large operator.
-#include "lithtml/html_text.h"
 #include "lithtml/chars.h"
+#include "lithtml/html_text.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
 namespace {
 
 constexpr std::string_view kNbsp = "\u00A0";
-
 
 }  // namespace
 

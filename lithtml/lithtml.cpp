@@ -37,8 +37,7 @@ std::string base_name(const std::string& input) {
 class PageWriter final : public BodySink {
  public:
   PageWriter(std::unique_ptr<lit::OutputFile> file, std::FILE* out)
-      : buffer_(file ? std::make_unique<lit::WriteBuffer>(std::move(file), kWriteBuffer)
-                     : nullptr),
+      : buffer_(file ? std::make_unique<lit::WriteBuffer>(std::move(file), kWriteBuffer) : nullptr),
         out_(out) {}
   void write(std::string_view piece) override {
     if (buffer_) {

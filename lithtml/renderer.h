@@ -9,12 +9,14 @@
 // it never reads outside the text it is given.
 //
 // Its work is spread over files by concept: the reading loop
-// (renderer.cpp), commentary markup and
-// groups (commentary.cpp), identifiers and their links to the index
-// (identifiers.cpp), formulas (formulas.cpp), sections, code parts
-// and links (sections.cpp, section_names.cpp) and \def (definitions.cpp);
-// the control sequences are told apart in control_words.cpp and
-// control_symbols.cpp.
+// (renderer.cpp), the control sequences told apart (control_words.cpp,
+// control_symbols.cpp), commentary markup and groups (commentary.cpp),
+// identifiers and their links to the index (identifiers.cpp), formulas
+// (formulas.cpp), sections, code parts and lists (sections.cpp), section
+// numbers and names (section_names.cpp) and \def (definitions.cpp). Its
+// state lies in the pieces it owns: the reading position (DocumentInput),
+// the body being written (HtmlOut), the formula (Formula) and the macros
+// (Macros).
 
 #include <cstdint>
 #include <string>
@@ -111,15 +113,13 @@ class Renderer {
   void line_end();
   void paragraph_break();
   void control();
+  void take_title();
+  void flush_long_body();
 
   // ---- control_words.cpp, control_symbols.cpp ----
   void control_word(std::string_view name, const char* start);
   void control_symbol(unsigned char c, const char* start);
   void layout(unsigned char c);
-
-  // ---- renderer.cpp ----
-  void take_title();
-  void flush_long_body();
 
   // ---- commentary.cpp: text, escapes, groups, fonts ----
   void emit(std::string_view html);
@@ -201,8 +201,8 @@ class Renderer {
   std::size_t excess_braces_ = 0;  // groups not opened, past the bound
   Section section_;
   References refs_;
-  int name_depth_ = 0;                    // section names open
-  std::vector<SectionNumber> numbers_;    // the numbers of the names open
+  int name_depth_ = 0;                  // section names open
+  std::vector<SectionNumber> numbers_;  // the numbers of the names open
   bool title_taken_ = false;
   bool seen_end_ = false;
   std::size_t bad_count_ = 0;

@@ -1,11 +1,10 @@
 // The renderer on pieces of Qel: commentary markup, formulas, code.
-#include "lithtml/render.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "lithtml/page.h"
+#include "lithtml/render.h"
 
 namespace lithtml {
 namespace {

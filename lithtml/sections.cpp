@@ -54,8 +54,8 @@ void Renderer::section_start(bool major, const char* start) {
   if (found_.sections.insert(number.n).second) {
     out_.raw(" id=\"s" + std::to_string(number.n) + "\"");
   } else {
-    diag_.report(in_.line(), "section " + std::to_string(number.n) +
-                                 " comes twice: the links go to the first");
+    diag_.report(in_.line(),
+                 "section " + std::to_string(number.n) + " comes twice: the links go to the first");
   }
   out_.raw(">\n");
   section_.open = true;
@@ -130,9 +130,8 @@ void Renderer::break_line(bool gap) {
 void Renderer::changes_list() {
   end_section();
   close_list();
-  out_.open_block(Block::changes, found_.has_changes
-                                      ? "<p class=\"changes\">"
-                                      : "<p class=\"changes\" id=\"changes\">");
+  out_.open_block(Block::changes, found_.has_changes ? "<p class=\"changes\">"
+                                                     : "<p class=\"changes\" id=\"changes\">");
   found_.has_changes = true;
   out_.raw("The following sections were changed by the change file: ");
   start_ref(RefKind::changes);
