@@ -107,6 +107,13 @@ void ChangeMerger::next_line() {
   deliver();
 }
 
+void ChangeMerger::pass_lines_without(uint8_t other_stop) {
+  if (reading_stopped_ || active_changes > 0) return;
+  for (int k = 1; k <= change_count; ++k)
+    if (pending_[k].length > 0) return;
+  line_number += inputs_.pass_lines_without(master_top, other_stop);
+}
+
 void ChangeMerger::deliver() {
   line_[line_.line_end] = ' ';
   if (inputs_.last_line_cut()) {

@@ -37,6 +37,11 @@ class ChangeMerger {
   bool input_ended = false;
 
   void next_line();
+  // Passes over master lines that next_line would deliver next and in which
+  // a reader looking for "@" and other_stop finds neither, while no change
+  // is active or pending (so no line could start or end one), and counts
+  // them; the reader calls next_line for the line after them.
+  void pass_lines_without(uint8_t other_stop);
   void prime_change(int k);
   bool lines_differ(int k) const;
   void try_change(int j);

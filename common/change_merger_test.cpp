@@ -90,5 +90,47 @@ TEST_F(Merging, LowerNumberedFileTakesTheLine) {
   EXPECT_EQ(console.text(), "\n! Change file #2: entry did not match. (change file #2 l.2)\na\n  ");
 }
 
+// A reader that looks only for "@" and "|" may pass the lines without
+// them: it meets the same lines at the same numbers, with the same messages,
+// with changes of several files pending and active.
+TEST_F(Merging, PassingLinesWithoutStopsFindsWhatReadingFinds) {
+  auto reader = [&](bool passing, const std::vector<std::string>& changes) {
+    InputFiles in(files, reporter, 6);
+    ChangeMerger m(in, reporter, line);
+    MergerLocation<ChangeMerger> where(m);
+    reporter.set_location(&where);
+    in.open_on_stream(m.master_top, "m");
+    for (const auto& c : changes) {
+      ++m.change_count;
+      in.open_on_stream(m.change_top[m.change_count], c);
+    }
+    for (int k = m.change_count; k >= 1; --k) m.prime_change(k);
+    V out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (passing) m.pass_lines_without('|');
+      m.next_line();
+      if (m.input_ended) break;
+      std::string text(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+      if (text.find_first_of("@|") == std::string::npos) continue;
+      out.push_back(std::to_string(m.line_number) + " " + text);
+    }
+    m.report_unmatched_changes();
+    reporter.set_location(nullptr);
+    out.push_back(console.text());
+    return out;
+  };
+  files.files["m"] = "a\nb\n|x|\nc\nd\n@ e\nf\ng\nh\n";
+  files.files["c1"] = "@x\nc\nd\n@y\nC\n|D|\n@z\n@x\nnever\n@y\n@z\n";
+  files.files["c2"] = "@x\nC\n@y\n|C2|\n@z\n@x\ng\n@y\n@z\n";
+  const std::vector<std::vector<std::string>> change_sets = {{}, {"c1"}, {"c2"}, {"c1", "c2"}};
+  for (const auto& changes : change_sets) {
+    console.clear();
+    V read = reader(false, changes);
+    console.clear();
+    EXPECT_EQ(reader(true, changes), read) << changes.size();
+  }
+}
+
 }  // namespace
 }  // namespace lit

@@ -6,6 +6,7 @@
 #endif
 
 #include "common/char_table.h"
+#include "common/line_pass.h"
 
 namespace lit {
 
@@ -268,6 +269,17 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
     ++s.lines_read;
   }
   return passed;
+}
+
+int InputFiles::pass_lines_without(int& stream_top, uint8_t other_stop) {
+  if (stream_top == 0) return 0;
+  Slot& s = slots_[stream_top];
+  // Only what the buffer holds: refilling it, and the end of a file, are
+  // left to read_line.
+  int lines = 0;
+  s.file->skip(lit::pass_lines_without(s.file->data(), s.file->available(), other_stop, lines));
+  s.lines_read += lines;
+  return lines;
 }
 
 bool InputFiles::read_line(int& stream_top, LineBuffer& line) {

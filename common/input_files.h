@@ -48,6 +48,13 @@ class InputFiles {
   // buffer is left as it was; a caller that only looks for control lines
   // then reads on with read_line and sees what it would have seen.
   int pass_lines_without_at(int& stream_top);
+  // Passes over the lines in the top file's read buffer, from the stream's
+  // next line on, that hold no "@" and no other_stop and are not too long
+  // (see pass_lines_without in line_pass.h), and returns their number. A
+  // reader that only looks for those characters sees nothing in such a
+  // line, and since include lines begin with "@", none is obeyed here; the
+  // line buffer is left as it was.
+  int pass_lines_without(int& stream_top, uint8_t other_stop);
 
  private:
   struct Slot {

@@ -231,6 +231,78 @@ TEST_F(Lines, PassingLinesWithoutAtKeepsControlLinesAndCounts) {
   }
 }
 
+// A reader that looks for "@" and "|" must find the same lines, at the same
+// line numbers, whether it passes the lines without them or reads every
+// line; lines cut at the 255th character must reach it too.
+TEST_F(Lines, PassingLinesWithoutStopsKeepsTheLinesThatHoldThem) {
+  using Found = std::vector<std::pair<int, std::string>>;
+  auto wanted = [](const LineBuffer& line, bool cut) {
+    for (int i = 0; i < line.line_end; ++i)
+      if (line[i] == '@' || line[i] == '|') return true;
+    return cut;
+  };
+  auto text = [](const LineBuffer& line) {
+    return std::string(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+  };
+  auto found = [&](const std::string& name, bool passing) {
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    EXPECT_TRUE(in.open_on_stream(top, name));
+    LineBuffer line;
+    Found out;
+    int n = 0;
+    for (;;) {
+      if (passing) n += in.pass_lines_without(top, '|');
+      if (!in.read_line(top, line)) break;
+      ++n;
+      if (wanted(line, in.last_line_cut())) out.emplace_back(n, text(line));
+    }
+    EXPECT_EQ(top, 0);
+    return out;
+  };
+  std::string a200(200, 'a');
+  files.files["inc"] = "i1\n|inc|\ni2";
+  const std::string cases[] = {
+      "a\rb\r\n@x\nc\n|y| \n\n@z",
+      "\n\r\n\n\r@\r\r\n",
+      a200 + a200 + "\nb\n" + a200 + "       \nc\n" + a200 + std::string(55, 'b') + "\nd\n",
+      a200 + std::string(56, 'b') + "\n" + a200 + std::string(56, ' ') + "x\n",
+      std::string(5000, 'b') + "\n@z\n" + std::string(70000, 'c') + "\r\n|y\n",
+      "a\nb\x1a\nc|\n",  // byte 26 ends the file, also inside a line
+      "a\n\x1a|x\n",
+      "1\n@i inc\n2\n|\n3",  // lines of an include file are counted too
+      "\x01@x\n \t|y\n\x01\n",
+  };
+  for (const std::string& t : cases) {
+    files.files["f"] = t;
+    EXPECT_EQ(found("f", true), found("f", false)) << t;
+  }
+  // Lines of every length and line end, with stops and bytes 26 at every
+  // place of a block and of the read buffer, a carriage return and its line
+  // feed on either side of a border.
+  uint32_t seed = 4711;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int round = 0; round < 6; ++round) {
+    std::string t;
+    while (t.size() < 3 * ReadBuffer::buffer_size) {
+      size_t length = next(10) == 0 ? 230 + next(40) : next(90);
+      for (size_t i = 0; i < length; ++i) {
+        uint32_t k = next(400);
+        t += k == 0 ? '@' : k == 1 ? '|' : k == 2 ? '\t' : static_cast<char>('a' + k % 26);
+      }
+      const char* ends[] = {"\n", "\r", "\r\n"};
+      t += ends[next(3)];
+    }
+    if (round == 5) t[t.size() - 1000] = '\x1a';
+    files.files["f"] = t;
+    EXPECT_EQ(found("f", true), found("f", false)) << "round " << round;
+  }
+}
+
 TEST_F(Lines, SlotsAreSizedToMemory) {
   AmpleMemory ample;
   EXPECT_EQ(obtain_slot_count(ample, 6), 6);

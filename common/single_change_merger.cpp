@@ -128,6 +128,11 @@ void SingleChangeMerger::next_line() {
   deliver();
 }
 
+void SingleChangeMerger::pass_lines_without(uint8_t other_stop) {
+  if (reading_stopped_ || change_active || pending_.length > 0) return;
+  line_number += inputs_.pass_lines_without(master_top, other_stop);
+}
+
 void SingleChangeMerger::deliver() {
   line_[line_.line_end] = ' ';
   if (inputs_.last_line_cut()) {

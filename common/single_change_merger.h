@@ -36,6 +36,11 @@ class SingleChangeMerger {
   void start_pass(const std::string& master, const std::string& change);
   void start_pass();
   void next_line();
+  // Passes over master lines that next_line would deliver next and in which
+  // a reader looking for "@" and other_stop finds neither, while no change
+  // is active or pending (so no line could start one or mark a section),
+  // and counts them; the reader calls next_line for the line after them.
+  void pass_lines_without(uint8_t other_stop);
   void prime_change();
   bool lines_differ() const;
   void try_change();

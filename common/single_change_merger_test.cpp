@@ -184,5 +184,48 @@ TEST_F(SingleMerging, APassStartsPastAnEmptyLineAfterThePriming) {
   EXPECT_FALSE(merger.change_active);
 }
 
+// A reader that looks only for "@" and "|" may pass the lines without
+// them: it meets the same lines at the same numbers, from the same stream,
+// with the same section marks and messages, changes pending and active
+// included.
+TEST_F(SingleMerging, PassingLinesWithoutStopsFindsWhatReadingFinds) {
+  auto reader = [&](bool passing) {
+    inputs.free_all_slots();
+    merger.master_top = 0;
+    merger.change_top = 0;
+    inputs.open_on_stream(merger.master_top, "m");
+    inputs.open_on_stream(merger.change_top, "c");
+    merger.start_pass();
+    marks = 0;
+    V out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (passing) merger.pass_lines_without('|');
+      merger.next_line();
+      if (merger.input_ended) break;
+      std::string text(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+      if (text.find_first_of("@|") == std::string::npos) continue;
+      out.push_back(std::to_string(merger.line_number) + (merger.change_active ? "c " : " ") +
+                    text + " marks " + std::to_string(marks));
+    }
+    out.push_back(console.text());
+    return out;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\nb\n|x|\nc\nd\n@ e\nf\ng\n", "@x\nc\nd\n@y\nC\n|D|\n@z\n"},
+      {"a\nb\nc\n@ s\nd\ne\n|f|\n", "@x\nb\n@y\nB\n@z\nmore\n@x\ne\n@y\n@z\n"},
+      {"a\nb\nc\nd\n", "@x\nc\nq\n@y\n|r|\n@z\n@x\nnever\n@y\n@z\n"},
+      {"a\nb\nc\n", "@x\nb\n@y\nreplaced\n"},
+  };
+  for (const auto& [master, change] : cases) {
+    files.files["m"] = master;
+    files.files["c"] = change;
+    console.clear();
+    V read = reader(false);
+    console.clear();
+    EXPECT_EQ(reader(true), read) << master << change;
+  }
+}
+
 }  // namespace
 }  // namespace lit

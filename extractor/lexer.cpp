@@ -113,6 +113,8 @@ int Lexer::skip_to_control() {
   if (!in_control_text_) comment_level_ = 0;
   for (;;) {
     if (line_used_up()) {
+      // Lines without an at sign hold nothing to find here.
+      merger_.pass_lines_without('@');
       merger_.next_line();
       if (merger_.input_ended) return x_new_section;
     }

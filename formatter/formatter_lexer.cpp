@@ -147,6 +147,8 @@ void FormatterLexer::skip_preamble() {
 TokenCode FormatterLexer::skip_qel_text() {
   for (;;) {
     if (line_used_up()) {
+      // Lines without an at sign or a bar hold nothing to find here.
+      merger_.pass_lines_without('|');
       if (!get_line()) return tk_section_start;
     }
     store_sentinel();
