@@ -10,6 +10,7 @@
 #endif
 
 #include "common/char_table.h"
+#include "common/section_name_text.h"
 
 namespace lit {
 
@@ -180,51 +181,14 @@ void Lexer::read_string() {
 }
 
 void Lexer::read_section_name() {
-  auto& buf = sections_.section_name_buf;
-  int k = 0;
-  for (;;) {
-    if (line_used_up()) {
-      merger_.next_line();
-      if (merger_.input_ended) {
-        reporter_.report_error("! Input ended in section name");
-        break;
-      }
-    }
-    uint8_t d = at(line_.line_pos);
-    if (d == '@') {
-      uint8_t next = at(line_.line_pos + 1);
-      if (next == '>') {
-        line_.line_pos += 2;
-        break;
-      }
-      if (next == ' ' || next == '\t' || next == '*') {
-        reporter_.report_error("! Section name didn't end");
-        break;
-      }
-      if (k < 399) ++k;
-      buf[k] = '@';
-      ++line_.line_pos;
-      d = next;
-    }
-    ++line_.line_pos;
-    if (k < 399) ++k;
-    if (d == ' ' || d == '\t') {
-      d = ' ';
-      if (buf[k - 1] == ' ') --k;
-    }
-    buf[k] = d;
-  }
-  if (k >= 398) {
-    Console& con = reporter_.console();
-    con.line_break();
-    std::string s = "! Section name too long: ";
-    for (int i = 1; i <= 25; ++i) s.push_back(printable(reporter_.character_table(), buf[i]));
-    s += "...";
-    con.write(s);
-    reporter_.mark_warning();
-  }
-  if (buf[k] == ' ' && k > 0) --k;
-  current_section_name = sections_.lookup_section_name(k);
+  SectionNameText name = read_section_name_text(
+      line_, sections_, reporter_,
+      [this] {
+        merger_.next_line();
+        return !merger_.input_ended;
+      },
+      [this](std::string_view text) { reporter_.report_error(text); });
+  current_section_name = sections_.lookup_section_name(name.length);
 }
 
 void Lexer::skip_control_text() {

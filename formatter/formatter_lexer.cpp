@@ -6,6 +6,7 @@
 
 #include "common/char_classes.h"
 #include "common/char_table.h"
+#include "common/section_name_text.h"
 #include "formatter/qel_text_search.h"
 
 namespace lit {
@@ -239,56 +240,12 @@ void FormatterLexer::scan_verbatim() {
 }
 
 void FormatterLexer::read_section_name() {
-  auto& buf = sections_.section_name_buf;
-  int k = 0;
-  for (;;) {
-    if (line_used_up()) {
-      if (!get_line()) {
-        reporter_.report_front_end_error("! Input ended in section name");
-        line_.line_pos = 1;
-        break;
-      }
-    }
-    uint8_t c = line_[line_.line_pos];
-    if (c == '@') {
-      uint8_t d = char_after(line_.line_pos);
-      if (d == '>') {
-        line_.line_pos += 2;
-        break;
-      }
-      if (starts_section(d)) {
-        reporter_.report_front_end_error("! Section name didn't end");
-        break;
-      }
-      if (k < section_name_positions) ++k;
-      buf[static_cast<size_t>(k)] = '@';
-      ++line_.line_pos;
-      c = d;
-    }
-    ++line_.line_pos;
-    if (k < section_name_positions) ++k;
-    if (c == ' ' || c == '\t') {
-      c = ' ';
-      if (buf[static_cast<size_t>(k - 1)] == ' ') --k;
-    }
-    buf[static_cast<size_t>(k)] = c;
-  }
-  if (k >= section_name_positions - 1) warn_long_name();
-  if (k > 0 && buf[static_cast<size_t>(k)] == ' ') --k;
-  current_section_name = sections_.lookup_section_name(k);
+  SectionNameText name = read_section_name_text(
+      line_, sections_, reporter_, [this] { return get_line(); },
+      [this](std::string_view text) { reporter_.report_front_end_error(text); });
+  if (name.input_ended) line_.line_pos = 1;
+  current_section_name = sections_.lookup_section_name(name.length);
   refs_.pending_definition = 0;
-}
-
-// Given in both passes, with no location.
-void FormatterLexer::warn_long_name() {
-  const auto& buf = sections_.section_name_buf;
-  std::string s = "! Section name too long: ";
-  for (size_t j = 1; j <= 25; ++j) s.push_back(printable(reporter_.character_table(), buf[j]));
-  s += "...";
-  Console& con = reporter_.console();
-  con.line_break();
-  con.write(s);
-  reporter_.mark_warning();
 }
 
 TokenCode FormatterLexer::after_at() {

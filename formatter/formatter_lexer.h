@@ -74,7 +74,6 @@ class FormatterLexer {
   void scan_control_text();
   void scan_verbatim();
   void read_section_name();
-  void warn_long_name();
 
   // Comments opened and not yet closed in the Pascal text being read.
   int comment_level_ = 0;
