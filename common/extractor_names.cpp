@@ -7,22 +7,24 @@
 
 namespace lit {
 
-ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity)
-    : NameTable(reporter, bank_capacity, extractor_max_name_index) {
+ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity, int k)
+    : NameTable(reporter, bank_capacity, extractor_max_name_index * k),
+      index_bits_(scaled_index_bits(base_index_bits, k)),
+      index_size_(1u << index_bits_) {
   reset();
 }
 
 void ExtractorNames::reset() {
   NameTable::reset();
   prefix_heads_.fill(0);
-  index_.assign(index_size, 0);
+  index_.assign(index_size_, 0);
 }
 
 // The slot order the hash gives does not matter, since a text has exactly
 // one entry.
-uint32_t ExtractorNames::index_hash(const uint8_t* text, int l) {
+uint32_t ExtractorNames::index_hash(const uint8_t* text, int l) const {
   return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l)) >>
-                               (64 - index_bits));
+                               (64 - index_bits_));
 }
 
 void ExtractorNames::remove_from_prefix_chain(NameRef p, int hp) {
@@ -69,9 +71,9 @@ NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, i
   // Names are found through an open-addressing index rather than by
   // walking the 353 hash chains: in the extractor every text has exactly one
   // entry, so which chain holds it is never seen.
-  uint32_t slot = index_hash(text, l) & (index_size - 1);
+  uint32_t slot = index_hash(text, l) & (index_size_ - 1);
   NameRef p;
-  while ((p = index_[slot]) != 0 && !equals(p, text, l)) slot = (slot + 1) & (index_size - 1);
+  while ((p = index_[slot]) != 0 && !equals(p, text, l)) slot = (slot + 1) & (index_size_ - 1);
   bool is_new = p == 0;
   int key_len = std::min(l, conflict_length);
   if (is_new) {
@@ -107,12 +109,12 @@ NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, i
   return p;
 }
 
-NameRef ExtractorNames::enter_parameter(uint16_t text) {
+NameRef ExtractorNames::enter_parameter(uint32_t text) {
   check_name_capacity();
   NameRef p = static_cast<NameRef>(name_count);
   name_meaning[p] = text;
   name_kind[p] = kind_simple;
-  name_start[p + ww] = static_cast<uint16_t>(bank_fill[p % ww]);
+  name_start[p + ww] = static_cast<uint32_t>(bank_fill[p % ww]);
   ++name_count;
   return p;
 }

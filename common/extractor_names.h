@@ -4,6 +4,7 @@
 // messages, and the numbering of preprocessed strings.
 #include <vector>
 
+#include "common/capacity.h"
 #include "common/name_table.h"
 
 namespace lit {
@@ -31,7 +32,8 @@ class StringNumbering {
 
 class ExtractorNames : public NameTable {
  public:
-  ExtractorNames(Reporter& reporter, int bank_capacity);
+  // bank_capacity is the size of a bank; k multiplies the number of names.
+  ExtractorNames(Reporter& reporter, int bank_capacity, int k = 1);
 
   void set_string_numbering(StringNumbering* strings) { strings_ = strings; }
   void reset();
@@ -43,7 +45,7 @@ class ExtractorNames : public NameTable {
   // A macro argument in progress: an entry without characters on top of
   // the table, a simple macro whose text is the argument; removed again
   // when its macro has been read.
-  NameRef enter_parameter(uint16_t text);
+  NameRef enter_parameter(uint32_t text);
   void remove_parameter() { --name_count; }
   // The innermost argument in progress.
   NameRef innermost_parameter() const { return static_cast<NameRef>(name_count - 1); }
@@ -55,14 +57,17 @@ class ExtractorNames : public NameTable {
   // Above the largest number of entries by more than three quarters, so
   // probes stay short, and small enough to stay in the processor's nearest
   // cache.
-  static constexpr int index_bits = 13;
-  static constexpr uint32_t index_size = 1u << index_bits;
-  static_assert(index_size > extractor_max_name_index + extractor_max_name_index * 3 / 4);
-  static uint32_t index_hash(const uint8_t* text, int l);
+  // It grows with the capacity factor.
+  static constexpr int base_index_bits = 13;
+  static_assert((1u << base_index_bits) >
+                extractor_max_name_index + extractor_max_name_index * 3 / 4);
+  uint32_t index_hash(const uint8_t* text, int l) const;
 
   StringNumbering* strings_ = nullptr;
-  std::vector<uint16_t> index_;
-  std::array<uint16_t, chain_count> prefix_heads_{};
+  int index_bits_;
+  uint32_t index_size_;
+  std::vector<uint32_t> index_;
+  std::array<uint32_t, chain_count> prefix_heads_{};
 };
 
 }  // namespace lit

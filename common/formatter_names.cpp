@@ -4,33 +4,36 @@
 
 namespace lit {
 
-FormatterNames::FormatterNames(Reporter& reporter)
-    : NameTable(reporter, formatter_bank_capacity, formatter_max_name_index),
-      index_(index_size, 0) {
+FormatterNames::FormatterNames(Reporter& reporter, int k)
+    : NameTable(reporter, formatter_bank_capacity * k, formatter_max_name_index * k),
+      index_bits_(scaled_index_bits(base_index_bits, k)),
+      index_size_(1u << index_bits_),
+      index_(index_size_, 0) {
   reset();
 }
 
 void FormatterNames::reset() {
   NameTable::reset();
-  index_.assign(index_size, 0);
+  index_.assign(index_size_, 0);
 }
 
 // The slot order the hash gives does not matter, since a text has at most
 // one entry per class.
-uint32_t FormatterNames::index_hash(const uint8_t* text, int l, uint16_t cls) {
-  static_assert(index_size == 1u << 15, "the slot is the top 15 bits");
-  return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l) << 16 | cls) >> 49);
+// The slot is the top index_bits_ bits.
+uint32_t FormatterNames::index_hash(const uint8_t* text, int l, uint32_t cls) const {
+  return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l) << 16 | cls) >>
+                               (64 - index_bits_));
 }
 
 NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int l) {
   // A lookup with a reserved word's own category finds only that category;
   // an ordinary one finds ordinary and reserved entries alike.
-  uint16_t cls = category_class(category);
+  uint32_t cls = category_class(category);
   uint32_t slot = index_hash(text, l, cls);
-  for (; index_[slot] != 0; slot = (slot + 1) & (index_size - 1)) {
+  for (; index_[slot] != 0; slot = (slot + 1) & (index_size_ - 1)) {
     NameRef p = index_[slot];
     if (category_class(name_kind[p]) != cls || !equals(p, text, l)) continue;
-    uint16_t c = name_kind[p];
+    uint32_t c = name_kind[p];
     if (c == category || (category == wc_ordinary && c > last_index_category)) return p;
   }
   int h = hash(text, l);

@@ -3,6 +3,7 @@
 // category, and the same text may be entered once per category.
 #include <vector>
 
+#include "common/capacity.h"
 #include "common/name_table.h"
 
 namespace lit {
@@ -15,13 +16,14 @@ constexpr uint16_t last_index_category = 3;
 
 class FormatterNames : public NameTable {
  public:
-  explicit FormatterNames(Reporter& reporter);
+  // k multiplies the bank capacity and the number of names.
+  explicit FormatterNames(Reporter& reporter, int k = 1);
 
   // Back to the empty table, its index emptied too.
   void reset();
 
-  uint16_t& name_category(NameRef p) { return name_kind[p]; }
-  uint16_t& name_refs(NameRef p) { return name_meaning[p]; }
+  uint32_t& name_category(NameRef p) { return name_kind[p]; }
+  uint32_t& name_refs(NameRef p) { return name_meaning[p]; }
 
   // An ordinary lookup (category 0) also finds a reserved word. Only the
   // reserved words themselves are looked up with their own category, once
@@ -34,12 +36,15 @@ class FormatterNames : public NameTable {
   // in. An entry's category stays within its class (ordinary or reserved,
   // or one index kind), and a text has at most one entry per class, so the
   // class is part of the key.
-  static constexpr uint32_t index_size = 1u << 15;
-  static uint16_t category_class(uint16_t category) {
+  // It grows with the capacity factor.
+  static constexpr int base_index_bits = 15;
+  static uint32_t category_class(uint32_t category) {
     return category > last_index_category ? 0 : category;
   }
-  static uint32_t index_hash(const uint8_t* text, int l, uint16_t cls);
-  std::vector<uint16_t> index_;
+  uint32_t index_hash(const uint8_t* text, int l, uint32_t cls) const;
+  int index_bits_;
+  uint32_t index_size_;
+  std::vector<uint32_t> index_;
 };
 
 }  // namespace lit

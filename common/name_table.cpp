@@ -61,7 +61,7 @@ void NameTable::store_new_entry(const uint8_t* text, int l) {
       byte_mem.data() + static_cast<size_t>(b) * static_cast<size_t>(bank_capacity_) + bank_fill[b],
       text, static_cast<size_t>(l));
   bank_fill[b] += l;
-  name_start[name_count + ww] = static_cast<uint16_t>(bank_fill[b]);
+  name_start[name_count + ww] = static_cast<uint32_t>(bank_fill[b]);
   ++name_count;
 }
 

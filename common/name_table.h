@@ -12,7 +12,10 @@
 
 namespace lit {
 
-using NameRef = uint16_t;
+// 32 bits wide, so that a run with larger capacities (--capacity) can
+// number more names than 16 bits hold; at the document's capacities every
+// index is the same.
+using NameRef = uint32_t;
 
 // Whether a[0..l) equals b[0..l), as memcmp would tell, but eight bytes a
 // step without a call: names are short, and most lookups find their name.
@@ -90,14 +93,14 @@ class NameTable {
   int name_count = 1;
   std::vector<uint8_t> byte_mem;
   std::array<int, ww> bank_fill{};
-  std::vector<uint16_t> name_start;
-  std::vector<uint16_t> name_link;
+  std::vector<uint32_t> name_start;
+  std::vector<uint32_t> name_link;
   // The extractor's kind, or the formatter's category; for section names the
   // right subtree, and for entry 0 the root of the section-name tree.
-  std::vector<uint16_t> name_kind;
+  std::vector<uint32_t> name_kind;
   // The extractor's meaning, or the formatter's cross-reference head.
-  std::vector<uint16_t> name_meaning;
-  std::array<uint16_t, chain_count> hash_heads{};
+  std::vector<uint32_t> name_meaning;
+  std::array<uint32_t, chain_count> hash_heads{};
 
  protected:
   Reporter& reporter_;

@@ -131,6 +131,25 @@ TEST(ExtractorNameBanks, BankFilledExactly) {
   EXPECT_EQ(console.text(), "\n! Sorry, byte memory capacity exceeded");
 }
 
+// With --capacity=2 twice as many names; the index that finds them keeps
+// them apart however many there are.
+TEST(ExtractorNameTableTwice, Index9168IsTheLast) {
+  CapturedConsole console;
+  Reporter reporter(console);
+  ExtractorNames names(reporter, 2 * extractor_bank_capacity, 2);
+  for (int i = 1; i <= 9168; ++i) {
+    std::string s = numbered("n", i);
+    ASSERT_EQ(names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
+  }
+  for (int i = 1; i <= 9168; i += 997) {
+    std::string s = numbered("n", i);
+    EXPECT_EQ(names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
+  }
+  EXPECT_EQ(console.text(), "");
+  EXPECT_THROW(names.lookup_name(kind_ordinary, bytes("one_more"), 8), RunStop);
+  EXPECT_EQ(console.text(), "\n! Sorry, name capacity exceeded");
+}
+
 class StringsCounted : public StringNumbering {
  public:
   uint16_t number_string(const uint8_t* text, int l, int dc) override {
@@ -184,6 +203,30 @@ TEST(FormatterNameTable, Index4984IsTheLast) {
   }
   EXPECT_THROW(names.lookup_name(0, bytes("zz"), 2), RunStop);
   EXPECT_EQ(console.text(), "\n! Sorry, name capacity exceeded");
+}
+
+TEST(FormatterNameTable, TwiceTheCapacityHolds9968NamesAnd12800CharactersABank) {
+  CapturedConsole console;
+  Reporter reporter(console);
+  FormatterNames names(reporter, 2);
+  EXPECT_EQ(names.bank_capacity(), 12800);
+  for (int i = 1; i <= 9968; ++i) {
+    std::string s = numbered("n", i);
+    ASSERT_EQ(names.lookup_name(0, bytes(s), static_cast<int>(s.size())), i);
+  }
+  EXPECT_THROW(names.lookup_name(0, bytes("zz"), 2), RunStop);
+  EXPECT_EQ(console.text(), "\n! Sorry, name capacity exceeded");
+
+  // Entry 17 shares bank 1 with entry 1: 12800 characters fill it exactly.
+  FormatterNames banks(reporter, 2);
+  std::string big(6400, 'a'), second(6400, 'b');
+  banks.lookup_name(0, bytes(big), 6400);
+  for (int i = 2; i <= 16; ++i) {
+    std::string s = numbered("x", i);
+    banks.lookup_name(0, bytes(s), static_cast<int>(s.size()));
+  }
+  banks.lookup_name(0, bytes(second), 6400);
+  EXPECT_EQ(banks.bank_fill[1], 12800);
 }
 
 }  // namespace

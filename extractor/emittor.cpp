@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/long_options.h"
 #include "common/run_shell.h"
 #include "extractor/output_location.h"
 
@@ -51,9 +52,11 @@ int Emittor::run() {
 
 void Emittor::main_routine() {
   if (args_.count() == 0) usage_stop(exit_usage);
+  take_long_options_or_stop();
+  if (args_.count() == 0) usage_stop(exit_usage);
   // The two questions a newcomer asks first; any other single argument is
   // the master's name as before.
-  if (args_.count() == 1 && args_.text(1) == "--help") usage_stop(exit_normal);
+  if (args_.count() == 1 && args_.text(1) == "--help") usage_stop(exit_normal, true);
   if (args_.count() == 1 && args_.text(1) == "--version") {
     console_.write(emittor_banner);
     console_.line_break();
@@ -73,16 +76,35 @@ void Emittor::main_routine() {
   phase_two();
 }
 
-void Emittor::usage_stop(int exit_code) {
+void Emittor::usage_stop(int exit_code, bool help) {
   for (const char* text :
        {emittor_banner, "Usage: EMITTOR <LIT file> [<CHG file1>] [<CHG file2>...] [Options]",
         "Options: /d optimize DIV", "         /m optimize MOD",
         "         /c include comments in inlines",
-        "         /u keep 8-bit characters (also --8bit)", ""}) {
+        "         /u keep 8-bit characters (also --8bit)"}) {
     console_.write(text);
     console_.line_break();
   }
+  if (help) {
+    console_.write("         --capacity=K multiply the capacities by K (1 to 64)");
+    console_.line_break();
+  }
+  console_.line_break();
   throw RunStop{exit_code};
+}
+
+// A malformed long option stops the run with the usage text and the usage
+// exit code, before any file is touched.
+void Emittor::take_long_options_or_stop() {
+  LongOptions options;
+  args_ = take_long_options(args_, files_, options);
+  if (!options.bad_option.empty()) {
+    console_.write(bad_option_message(options.bad_option));
+    console_.line_break();
+    usage_stop(exit_usage);
+  }
+  capacity_factor_ = options.capacity_factor;
+  eight_bit_ = options.eight_bit;
 }
 
 void Emittor::start_up() {
@@ -106,13 +128,16 @@ void Emittor::start_up() {
   pool_created_ = true;
   pool_.set_pool_file(std::make_unique<WriteBuffer>(std::move(pool), ReadBuffer::buffer_size));
 
-  int byte_capacity = extractor_bank_capacity;
-  int token_capacity = tok_bank_default_capacity;
+  // The start values, the steps and the floor of the sizing all grow with
+  // the capacity factor.
+  const int k = capacity_factor_;
+  int byte_capacity = extractor_bank_capacity * k;
+  int token_capacity = tok_bank_default_capacity * k;
   while (static_cast<size_t>(16) * static_cast<size_t>(byte_capacity + token_capacity) >
              memory_.largest_free_block() &&
-         byte_capacity > 1000 && token_capacity > 2000) {
-    byte_capacity -= 1000;
-    token_capacity -= 2000;
+         byte_capacity > 1000 * k && token_capacity > 2000 * k) {
+    byte_capacity -= 1000 * k;
+    token_capacity -= 2000 * k;
   }
   bool have_bytes = memory_.obtain(static_cast<size_t>(16) * static_cast<size_t>(byte_capacity));
   bool have_tokens =
@@ -123,14 +148,14 @@ void Emittor::start_up() {
     reporter_.stop_fatal();
   }
 
-  names_ = std::make_unique<ExtractorNames>(reporter_, byte_capacity);
+  names_ = std::make_unique<ExtractorNames>(reporter_, byte_capacity, k);
   names_->set_string_numbering(&pool_);
   sections_ = std::make_unique<SectionNameTree>(*names_, reporter_);
-  tokens_ = std::make_unique<TokenMemory>(reporter_, *names_, token_capacity);
+  tokens_ = std::make_unique<TokenMemory>(reporter_, *names_, token_capacity, k);
   lexer_ = std::make_unique<Lexer>(line_, *merger_, reporter_, *sections_, current_section_);
   reader_ = std::make_unique<SectionReader>(*lexer_, line_, reporter_, *names_, *tokens_,
                                             current_section_);
-  expander_ = std::make_unique<Expander>(reporter_, *names_, *tokens_);
+  expander_ = std::make_unique<Expander>(reporter_, *names_, *tokens_, k);
   assembler_ = std::make_unique<assembler::InlineAssembler>(console_);
   writer_ = std::make_unique<PascalWriter>(reporter_, *names_, *expander_, pool_, *assembler_,
                                            options_, merger_->line_number);
@@ -151,11 +176,10 @@ void Emittor::attach_observer() {
 // One option letter per argument, after its first "-" or else its first "/";
 // an argument that names a file holds none. --8bit is the long form of /u.
 void Emittor::read_options() {
-  bool eight_bit = false;
+  bool eight_bit = eight_bit_;
   for (int n = 1; n <= args_.count(); ++n) {
     if (file_args_->names_file(n)) continue;
     std::string a = args_.text(n);
-    if (a == "--8bit") eight_bit = true;
     size_t mark = a.find('-');
     if (mark == std::string::npos) mark = a.find('/');
     if (mark == std::string::npos || mark + 1 >= a.size()) continue;

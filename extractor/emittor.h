@@ -44,7 +44,9 @@ class Emittor {
   class Location;
 
   void main_routine();
-  void usage_stop(int exit_code);
+  // The usage text; asked for help, also the long options.
+  void usage_stop(int exit_code, bool help = false);
+  void take_long_options_or_stop();
   void start_up();
   void attach_observer();
   void read_options();
@@ -63,6 +65,8 @@ class Emittor {
   std::unique_ptr<Location> location_;
 
   OutputOptions options_;
+  int capacity_factor_ = 1;
+  bool eight_bit_ = false;  // --8bit, the long form of /u
   bool first_pass_ = false;
   int current_section_ = 0;
   LineBuffer line_;

@@ -65,6 +65,31 @@ TEST(EmittorStartUp, MemoryMessages) {
   }
 }
 
+// With --capacity=2 the sizing starts, steps and stops at twice the usual
+// bank sizes, so the smallest stores ask for twice as much.
+TEST(EmittorStartUp, MemoryMessagesWithTwiceTheCapacity) {
+  struct Case {
+    size_t budget;
+    std::string console;
+  } cases[] = {
+      {6 * slot_bytes + 8192 + 31999, "\n! no memory for byte_mem" + fatal},
+      {6 * slot_bytes + 8192 + 32000 + 31999, "\n! no memory for tok_mem" + fatal},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    files.files["p.lit"] = "@ x\n@p y\n";
+    LimitedMemory memory(c.budget);
+    RunResult r = run(files, memory, {"p.lit", "--capacity=2", "p.lit"});
+    EXPECT_EQ(r.console, c.console) << c.budget;
+    EXPECT_EQ(r.exit_code, 3);
+  }
+  MemoryFileSystem files;
+  files.files["p.lit"] = "@ x\n@p y\n";
+  LimitedMemory memory(6 * slot_bytes + 8192 + 64000);
+  RunResult r = run(files, memory, {"p.lit", "--capacity=2", "p.lit"});
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+}
+
 TEST(EmittorStartUp, SmallMemoryGivesFewerSlotsAndSmallerBanks) {
   // Blocks of at most 16000 bytes: three slots, and banks of 1000 characters.
   FragmentedMemory memory(16000);

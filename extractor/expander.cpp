@@ -2,13 +2,17 @@
 
 namespace lit {
 
-Expander::Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens)
-    : reporter_(reporter), names_(names), tokens_(tokens) {}
+Expander::Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens, int k)
+    : reporter_(reporter),
+      names_(names),
+      tokens_(tokens),
+      max_depth_(max_expansion_depth * k),
+      expansion_stack_(static_cast<size_t>(max_depth_)) {}
 
-void Expander::set_text(uint16_t t) {
+void Expander::set_text(uint32_t t) {
   current_.text = t;
-  current_.read_pos = tokens_.text_start[t];
-  current_.end_pos = tokens_.text_start[t + zz];
+  current_.read_pos = static_cast<int32_t>(tokens_.text_start[t]);
+  current_.end_pos = static_cast<int32_t>(tokens_.text_start[t + zz]);
 }
 
 void Expander::start_program() {
@@ -18,8 +22,8 @@ void Expander::start_program() {
 }
 
 void Expander::enter_level(NameRef p) {
-  if (expansion_depth_ == max_expansion_depth) reporter_.report_overflow("stack");
-  expansion_stack_[expansion_depth_ - 1] = current_;
+  if (expansion_depth_ == max_depth_) reporter_.report_overflow("stack");
+  expansion_stack_[static_cast<size_t>(expansion_depth_ - 1)] = current_;
   ++expansion_depth_;
   current_.macro = p;
   current_.section = 0;
@@ -28,25 +32,25 @@ void Expander::enter_level(NameRef p) {
 }
 
 void Expander::leave_level() {
-  uint16_t next = tokens_.text_next[current_.text];
+  uint32_t next = tokens_.text_next[current_.text];
   if (next == 0) {
-    uint16_t kind = names_.name_kind[current_.macro];
+    uint32_t kind = names_.name_kind[current_.macro];
     if (kind == kind_parametric || kind == kind_array_parametric) {
       // The argument sits on top of the name table and the token store.
       names_.remove_parameter();
       tokens_.drop_argument_text();
     }
-  } else if (next < section_end_mark) {
+  } else if (next < tokens_.section_end_mark()) {
     set_text(next);
     return;
   }
   --expansion_depth_;
-  if (expansion_depth_ > 0) current_ = expansion_stack_[expansion_depth_ - 1];
+  if (expansion_depth_ > 0) current_ = expansion_stack_[static_cast<size_t>(expansion_depth_ - 1)];
 }
 
 bool Expander::take_argument(NameRef n) {
   while (current_.read_pos == current_.end_pos && expansion_depth_ > 0) leave_level();
-  uint16_t kind = names_.name_kind[n];
+  uint32_t kind = names_.name_kind[n];
   uint8_t open = kind == kind_parametric ? '(' : '[';
   uint8_t close = kind == kind_parametric ? ')' : ']';
   if (expansion_depth_ == 0 || tokens_.byte_at(current_.text % zz, current_.read_pos) != open) {
@@ -68,16 +72,7 @@ bool Expander::take_argument(NameRef n) {
     if (a == param_token) {
       tokens_.store_name(names_.innermost_parameter());
     } else if (starts_token_pair(a)) {
-      tokens_.store_token_byte(a);
-      if (current_.read_pos < current_.end_pos) {
-        uint8_t second = read_byte();
-        tokens_.store_token_byte(second);
-        // A long section number brings its four bytes along.
-        if (is_long_section_number(decode_token_pair(a, second)))
-          for (int i = 0; i < long_section_number_bytes && current_.read_pos < current_.end_pos;
-               ++i)
-            tokens_.store_token_byte(read_byte());
-      }
+      copy_token_rest(a);
     } else if (a == '\'') {
       tokens_.store_token_byte(a);
       while (current_.read_pos < current_.end_pos) {
@@ -107,9 +102,26 @@ bool Expander::take_argument(NameRef n) {
     observer_->argument_taken(current_.text, from, current_.read_pos);
   // The entry is made before the text is closed, so a full name table is
   // reported before a full text list.
-  names_.enter_parameter(static_cast<uint16_t>(tokens_.text_count));
+  names_.enter_parameter(static_cast<uint32_t>(tokens_.text_count));
   tokens_.close_argument_text();
   return true;
+}
+
+// A multi-byte token is never taken apart: a long section number brings its
+// four bytes along.
+void Expander::copy_token_rest(uint8_t first) {
+  const TokenEncoding& e = tokens_.encoding();
+  int width = e.pair_width();
+  uint8_t bytes[4] = {first};
+  tokens_.store_token_byte(first);
+  for (int i = 1; i < width; ++i) {
+    if (current_.read_pos >= current_.end_pos) return;
+    bytes[i] = read_byte();
+    tokens_.store_token_byte(bytes[i]);
+  }
+  if (e.is_long_section_number(e.decode(bytes)))
+    for (int i = 0; i < long_section_number_bytes && current_.read_pos < current_.end_pos; ++i)
+      tokens_.store_token_byte(read_byte());
 }
 
 int32_t Expander::read_long_section_number() {
@@ -140,9 +152,14 @@ int Expander::next_output_token() {
       }
       return a;
     }
-    // A two-byte token whose second byte is missing ends its text.
-    if (current_.read_pos == current_.end_pos) continue;
-    TokenPair pair = decode_token_pair(a, read_byte());
+    // A multi-byte token cut short by the end of its text ends that text.
+    const TokenEncoding& e = tokens_.encoding();
+    if (current_.end_pos - current_.read_pos < e.pair_width() - 1) {
+      current_.read_pos = current_.end_pos;
+      continue;
+    }
+    TokenPair pair = tokens_.token_at(static_cast<int>(current_.text % zz), current_.read_pos - 1);
+    current_.read_pos += e.pair_width() - 1;
     if (pair.kind == PairKind::name) {
       int n = pair.index;
       if (static_cast<size_t>(n) >= names_.name_kind.size()) reporter_.report_confusion("output");
@@ -170,7 +187,7 @@ int Expander::next_output_token() {
     }
     if (pair.kind == PairKind::section_number) {
       int32_t s = pair.index;
-      if (is_long_section_number(pair)) {
+      if (e.is_long_section_number(pair)) {
         // A number cut short by the end of its text ends that text.
         if (current_.end_pos - current_.read_pos < long_section_number_bytes) {
           current_.read_pos = current_.end_pos;

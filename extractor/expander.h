@@ -3,8 +3,8 @@
 // expanded; each level of its stack reads one text. Macros with a
 // parameter first copy their argument into a short-lived text on top of the
 // token store.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "extractor/extraction_observer.h"
 #include "extractor/token_memory.h"
@@ -15,16 +15,17 @@ namespace lit {
 constexpr int max_expansion_depth = 50;
 
 struct ExpansionLevel {
-  uint16_t end_pos = 0;
-  uint16_t read_pos = 0;
+  int32_t end_pos = 0;
+  int32_t read_pos = 0;
   NameRef macro = 0;
-  uint16_t text = 0;
+  uint32_t text = 0;
   int32_t section = 0;
 };
 
 class Expander {
  public:
-  Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens);
+  // k multiplies the number of levels.
+  Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens, int k = 1);
 
   // One level reading the first piece of the program.
   void start_program();
@@ -39,14 +40,18 @@ class Expander {
   void leave_level();
   bool take_argument(NameRef n);
   int32_t read_long_section_number();
-  void set_text(uint16_t t);
+  void set_text(uint32_t t);
+  // Copies the rest of a multi-byte token that began with a byte already
+  // copied, as far as its text goes.
+  void copy_token_rest(uint8_t first);
   uint8_t read_byte() { return tokens_.byte_at(current_.text % zz, current_.read_pos++); }
 
   Reporter& reporter_;
   ExtractorNames& names_;
   TokenMemory& tokens_;
   ExpansionLevel current_;
-  std::array<ExpansionLevel, max_expansion_depth> expansion_stack_{};
+  int max_depth_;
+  std::vector<ExpansionLevel> expansion_stack_;
   int expansion_depth_ = 0;
   ExtractionObserver* observer_ = nullptr;
 };

@@ -17,7 +17,14 @@ using testing_texts::TextBuilder;
 
 class ExpanderTest : public ::testing::Test {
  protected:
-  ExpanderTest() : location(line_number, no_writer) { reporter.set_location(&location); }
+  // k is the capacity factor; with k > 1 the texts hold the wide tokens.
+  explicit ExpanderTest(int k = 1)
+      : location(line_number, no_writer),
+        names(reporter, extractor_bank_capacity * k, k),
+        tokens(reporter, names, tok_bank_default_capacity * k, k),
+        expander(reporter, names, tokens, k) {
+    reporter.set_location(&location);
+  }
 
   // The expanded stream: one-byte tokens as themselves, identifiers in
   // backticks, numbers in brackets, section marks as {n:} and {:n}.
@@ -42,16 +49,23 @@ class ExpanderTest : public ::testing::Test {
     }
     return out;
   }
+  // Every case of the table below.
+  void check_expansion_cases();
 
   CapturedConsole console;
   Reporter reporter{console};
   int32_t line_number = 1;
   const PascalWriter* no_writer = nullptr;
   OutputLocation<PascalWriter> location;
-  ExtractorNames names{reporter, extractor_bank_capacity};
-  TokenMemory tokens{reporter, names, tok_bank_default_capacity};
-  Expander expander{reporter, names, tokens};
+  ExtractorNames names;
+  TokenMemory tokens;
+  Expander expander;
   TextBuilder texts{names, tokens};
+};
+
+class WideExpanderTest : public ExpanderTest {
+ protected:
+  WideExpanderTest() : ExpanderTest(2) {}
 };
 
 struct ExpansionCase {
@@ -178,7 +192,7 @@ const ExpansionCase expansion_cases[] = {
      "x", "\n! No parameter given for elt" + loc},
 };
 
-TEST_F(ExpanderTest, ExpandsAsDescribed) {
+void ExpanderTest::check_expansion_cases() {
   for (const ExpansionCase& c : expansion_cases) {
     SCOPED_TRACE(c.what);
     names.reset();
@@ -189,6 +203,16 @@ TEST_F(ExpanderTest, ExpandsAsDescribed) {
     EXPECT_EQ(expand(), c.expected);
     EXPECT_EQ(console.text(), c.console);
   }
+}
+
+TEST_F(ExpanderTest, ExpandsAsDescribed) {
+  check_expansion_cases();
+}
+
+// The same expansions from texts that hold the wide tokens of a run with
+// larger capacities: arguments copy them whole.
+TEST_F(WideExpanderTest, ExpandsAsDescribed) {
+  check_expansion_cases();
 }
 
 TEST_F(ExpanderTest, ArgumentsAreFreedWhenTheirMacroEnds) {
@@ -223,6 +247,22 @@ TEST_F(ExpanderTest, ASectionThatRefersToItselfExhaustsTheStack) {
   EXPECT_EQ(marks, "1" + std::string(49, '2'));
   EXPECT_EQ(console.text(), "\n! Sorry, stack capacity exceeded" + loc);
   EXPECT_EQ(reporter.run_status(), RunStatus::fatal);
+}
+
+// With --capacity=2 the stack holds 100 levels.
+TEST_F(WideExpanderTest, TheStackGrowsWithTheCapacity) {
+  texts.section("Loop", "@2@<Loop>");
+  texts.program("@1@<Loop>");
+  expander.start_program();
+  std::string marks;
+  EXPECT_THROW(
+      for (;;) {
+        ASSERT_EQ(expander.next_output_token(), x_section_mark);
+        marks += std::to_string(expander.output_value);
+      },
+      RunStop);
+  EXPECT_EQ(marks, "1" + std::string(99, '2'));
+  EXPECT_EQ(console.text(), "\n! Sorry, stack capacity exceeded" + loc);
 }
 
 TEST_F(ExpanderTest, ANameOfUnknownKindIsAnInternalInconsistency) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "assembler/assembly_observer.h"
+#include "common/name_table.h"
 
 namespace lit {
 
@@ -48,9 +49,9 @@ class ExtractionObserver {
   // for name p because of the token read last; a macro argument was copied
   // from positions from to to (excluded) of text into the argument text
   // now being closed; the code of section s ends.
-  virtual void token_read(uint16_t text, int pos) = 0;
-  virtual void level_entered(uint16_t p) = 0;
-  virtual void argument_taken(uint16_t text, int from, int to) = 0;
+  virtual void token_read(uint32_t text, int pos) = 0;
+  virtual void level_entered(NameRef p) = 0;
+  virtual void argument_taken(uint32_t text, int from, int to) = 0;
   virtual void section_ended(int32_t s) = 0;
 
   // Output: the writer begins the item that starts with the token read

@@ -43,14 +43,14 @@ class PascalWriterTest : public ::testing::Test {
       if (program[i] == '`') {
         size_t end = program.find('`', i + 1);
         NameRef p = texts.name(program.substr(i + 1, end - i - 1));
-        tokens.store_token_pair(name_token(p));
+        tokens.store_name(p);
         i = end;
       } else {
         tokens.store_token_byte(static_cast<uint8_t>(program[i]));
       }
     }
     tokens.close_text();
-    tokens.link_section_text(0, static_cast<uint16_t>(tokens.last_text));
+    tokens.link_section_text(0, static_cast<uint32_t>(tokens.last_text));
     expander.start_program();
     writer.write_program();
     writer.finish();

@@ -39,14 +39,17 @@ class TextBuilder {
   }
 
   // Stores the text and closes it; returns its number.
-  uint16_t text(const std::string& notation) {
+  uint32_t text(const std::string& notation) {
     for (size_t i = 0; i < notation.size(); ++i) {
       char c = notation[i];
       if (c == '`' || c == '<') {
         size_t end = notation.find(c == '`' ? '`' : '>', i + 1);
         std::string inner = notation.substr(i + 1, end - i - 1);
         NameRef p = c == '`' ? name(inner) : section_entry(inner);
-        tokens_.store_token_pair(c == '`' ? name_token(p) : section_ref_token(p));
+        if (c == '`')
+          tokens_.store_name(p);
+        else
+          tokens_.store_section_ref(p);
         i = end;
       } else if (c == '@') {
         size_t end = notation.find('@', i + 1);
@@ -59,7 +62,7 @@ class TextBuilder {
       }
     }
     tokens_.close_text();
-    return static_cast<uint16_t>(tokens_.last_text);
+    return static_cast<uint32_t>(tokens_.last_text);
   }
 
   void program(const std::string& notation) { tokens_.link_section_text(0, text(notation)); }
@@ -84,7 +87,7 @@ class TextBuilder {
 
   NameRef macro(const std::string& macro_name, NameKind kind, const std::string& notation) {
     NameRef p = name(macro_name, kind);
-    uint16_t t = text(notation);
+    uint32_t t = text(notation);
     names_.name_meaning[p] = t;
     tokens_.text_next[t] = 0;
     return p;

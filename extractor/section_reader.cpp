@@ -76,7 +76,7 @@ void SectionReader::read_section() {
   }
   tokens_.store_section_number(current_section_);
   read_text(TextContext::pascal_part);
-  tokens_.link_section_text(name, static_cast<uint16_t>(tokens_.last_text));
+  tokens_.link_section_text(name, static_cast<uint32_t>(tokens_.last_text));
 }
 
 void SectionReader::take_definition() {
@@ -125,7 +125,7 @@ void SectionReader::take_definition() {
 void SectionReader::read_macro(NameKind kind) {
   NameRef p = lookup_definition_name(kind);
   read_text(kind == kind_simple ? TextContext::macro_body : TextContext::parametric_macro_body);
-  names_.name_meaning[p] = static_cast<uint16_t>(tokens_.last_text);
+  names_.name_meaning[p] = static_cast<uint32_t>(tokens_.last_text);
   tokens_.text_next[tokens_.last_text] = 0;
 }
 

@@ -31,8 +31,8 @@ TEST_F(TokenMemoryTest, TextsAreDealtToTheBanksInTurn) {
 }
 
 TEST_F(TokenMemoryTest, PairsAreStoredHighByteFirst) {
-  tokens.store_token_pair(section_number_token(12));
-  tokens.store_token_pair(name_token(300));
+  tokens.store_section_number(12);
+  tokens.store_name(300);
   tokens.close_text();
   int bank = tokens.last_text % zz;
   int at = tokens.text_start[tokens.last_text];
@@ -99,7 +99,7 @@ TEST_F(TokenMemoryTest, SectionChainsKeepTheSourceOrder) {
   names.name_meaning[p] = 0;
   // Four pieces: linking the fourth walks two links of the chain.
   int a = text_of(1), b = text_of(1), c = text_of(1), d = text_of(1);
-  for (int t : {a, b, c, d}) tokens.link_section_text(p, static_cast<uint16_t>(t));
+  for (int t : {a, b, c, d}) tokens.link_section_text(p, static_cast<uint32_t>(t));
   EXPECT_EQ(names.name_meaning[p], a);
   EXPECT_EQ(tokens.text_next[a], b);
   EXPECT_EQ(tokens.text_next[b], c);
@@ -107,8 +107,8 @@ TEST_F(TokenMemoryTest, SectionChainsKeepTheSourceOrder) {
   EXPECT_EQ(tokens.text_next[d], section_end_mark);
 
   int e = text_of(1), f = text_of(1);
-  tokens.link_section_text(0, static_cast<uint16_t>(e));
-  tokens.link_section_text(0, static_cast<uint16_t>(f));
+  tokens.link_section_text(0, static_cast<uint32_t>(e));
+  tokens.link_section_text(0, static_cast<uint32_t>(f));
   EXPECT_EQ(tokens.text_next[0], e);
   EXPECT_EQ(tokens.text_next[e], f);
   EXPECT_EQ(tokens.text_next[f], section_end_mark);
@@ -125,7 +125,7 @@ TEST_F(TokenMemoryTest, ABankFillsExactly) {
 TEST_F(TokenMemoryTest, OverflowsAreFatal) {
   text_of(99);
   for (int t = 2; t <= 16; ++t) text_of(0);
-  EXPECT_THROW(tokens.store_token_pair(1), RunStop);  // one byte left in bank 1
+  EXPECT_THROW(tokens.store_name(1), RunStop);  // one byte left in bank 1
   EXPECT_EQ(console.text(), "\n! Sorry, token capacity exceeded");
 }
 
@@ -134,6 +134,74 @@ TEST_F(TokenMemoryTest, Text1984IsTheLast) {
   EXPECT_EQ(tokens.last_text, 1984);
   EXPECT_THROW(tokens.close_text(), RunStop);
   EXPECT_EQ(console.text(), "\n! Sorry, text capacity exceeded");
+}
+
+// With --capacity=K, K > 1, every multi-byte token takes three bytes: 128
+// plus the top bits of kind x 2^21 + index, then the two lower bytes.
+TEST(WideTokenMemory, TokensTakeThreeBytes) {
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames names{reporter, extractor_bank_capacity * 2, 2};
+  TokenMemory tokens{reporter, names, 100, 2};
+  tokens.store_name(300);
+  tokens.store_section_ref(5);
+  tokens.store_section_number(12);
+  tokens.store_name(9168);  // the last name of a table twice the size
+  tokens.close_text();
+  const uint8_t expected[] = {128, 1, 44, 160, 0, 5, 192, 0, 12, 128, 0x23, 0xD0};
+  ASSERT_EQ(tokens.tok_fill[1], 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(tokens.byte_at(1, i), expected[i]) << i;
+  EXPECT_EQ(tokens.token_at(1, 9).index, 9168);
+  EXPECT_EQ(tokens.token_at(1, 3).kind, PairKind::section_ref);
+}
+
+TEST(WideTokenMemory, SectionNumbersFromTheLongOneTakeFourBytesMore) {
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames names{reporter, extractor_bank_capacity * 2, 2};
+  TokenMemory tokens{reporter, names, 100, 2};
+  tokens.store_section_number(12287);  // a plain token in the wide form
+  EXPECT_EQ(tokens.tok_fill[1], 3);
+  tokens.store_section_number((1 << 21) - 2);
+  EXPECT_EQ(tokens.tok_fill[1], 6);
+  tokens.store_section_number((1 << 21) - 1);
+  EXPECT_EQ(tokens.tok_fill[1], 13);
+  TokenPair t = tokens.token_at(1, 6);
+  EXPECT_TRUE(tokens.encoding().is_long_section_number(t));
+  EXPECT_FALSE(tokens.encoding().is_long_section_number(tokens.token_at(1, 3)));
+}
+
+// Both forms give back what they were given, for every kind and the
+// extreme indexes of each.
+TEST(TokenEncoding, DecodesWhatItEncodes) {
+  for (bool wide : {false, true}) {
+    TokenEncoding e(wide);
+    for (PairKind kind : {PairKind::name, PairKind::section_ref, PairKind::section_number}) {
+      int32_t last =
+          kind == PairKind::section_number ? e.long_section_number_value() : e.max_index();
+      for (int32_t index : {0, 1, 255, 256, 4584, last - 1, last}) {
+        uint8_t bytes[4] = {};
+        e.encode(kind, index, bytes);
+        EXPECT_GE(bytes[0], 128);
+        TokenPair t = e.decode(bytes);
+        EXPECT_EQ(t.kind, kind) << wide << " " << index;
+        EXPECT_EQ(t.index, index) << wide;
+      }
+    }
+  }
+}
+
+TEST(WideTokenMemory, TextsAndBanksGrowWithTheCapacity) {
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames names{reporter, extractor_bank_capacity * 2, 2};
+  TokenMemory tokens{reporter, names, 100, 2};
+  for (int t = 1; t <= 2 * max_texts; ++t) tokens.close_text();
+  EXPECT_EQ(tokens.last_text, 3968);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_THROW(tokens.close_text(), RunStop);
+  EXPECT_EQ(console.text(), "\n! Sorry, text capacity exceeded");
+  EXPECT_EQ(tokens.section_end_mark(), 4000u);
 }
 
 }  // namespace

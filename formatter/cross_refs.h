@@ -2,8 +2,8 @@
 // The cross-reference store: for every identifier, index entry and section
 // name, the sections in which it occurs, each marked as use or definition.
 // A list starts at name_refs of its entry; record 0 ends every list.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/formatter_names.h"
 #include "common/reporting.h"
@@ -11,12 +11,18 @@
 namespace lit {
 
 constexpr int max_cross_refs = 32000;
-// Added to a section number for an occurrence that is a definition.
-constexpr uint16_t definition_tag = 10240;
+// Added to a section number for an occurrence that is a definition: this
+// value with the usual capacities, K times it with --capacity=K, so that it
+// stays above every section number.
+constexpr uint32_t definition_tag_base = 10240;
 
 class CrossRefs {
  public:
-  CrossRefs(FormatterNames& names, Reporter& reporter);
+  // k multiplies the records and the definition tag.
+  CrossRefs(FormatterNames& names, Reporter& reporter, int k = 1);
+
+  uint32_t definition_tag() const { return definition_tag_; }
+  int capacity() const { return max_cross_refs_; }
 
   // The empty store: no records handed out, nothing pending.
   void reset();
@@ -27,28 +33,30 @@ class CrossRefs {
   // that uses the name again adds nothing.
   void add_section_ref(NameRef p, int current_section);
 
-  uint16_t section_tag(int r) const { return section_tag_[static_cast<size_t>(r)]; }
-  uint16_t next_ref(int r) const { return next_ref_[static_cast<size_t>(r)]; }
+  uint32_t section_tag(int r) const { return section_tag_[static_cast<size_t>(r)]; }
+  int next_ref(int r) const { return static_cast<int>(next_ref_[static_cast<size_t>(r)]); }
   // Relinking, when a list is put in the order it is printed in.
   void set_next_ref(int r, int next) {
-    next_ref_[static_cast<size_t>(r)] = static_cast<uint16_t>(next);
+    next_ref_[static_cast<size_t>(r)] = static_cast<uint32_t>(next);
   }
-  int first_ref(NameRef p) { return names_.name_refs(p); }
-  void set_first_ref(NameRef p, int r) { names_.name_refs(p) = static_cast<uint16_t>(r); }
+  int first_ref(NameRef p) { return static_cast<int>(names_.name_refs(p)); }
+  void set_first_ref(NameRef p, int r) { names_.name_refs(p) = static_cast<uint32_t>(r); }
 
-  // 0 or definition_tag: added to the next identifier occurrence recorded.
-  uint16_t pending_definition = 0;
-  // 0 or definition_tag: added to the next section-name occurrence recorded.
-  uint16_t section_ref_tag = 0;
+  // 0 or definition_tag(): added to the next identifier occurrence recorded.
+  uint32_t pending_definition = 0;
+  // 0 or definition_tag(): added to the next section-name occurrence recorded.
+  uint32_t section_ref_tag = 0;
   int cross_ref_count = 0;
 
  private:
-  int new_record(uint16_t tag, int next);
+  int new_record(uint32_t tag, int next);
 
   FormatterNames& names_;
   Reporter& reporter_;
-  std::array<uint16_t, max_cross_refs + 1> section_tag_{};
-  std::array<uint16_t, max_cross_refs + 1> next_ref_{};
+  int max_cross_refs_;
+  uint32_t definition_tag_;
+  std::vector<uint32_t> section_tag_;
+  std::vector<uint32_t> next_ref_;
 };
 
 }  // namespace lit

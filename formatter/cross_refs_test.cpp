@@ -15,6 +15,8 @@ namespace {
 // section numbers, a definition marked with "d".
 class CrossRefsTest : public ::testing::Test {
  protected:
+  // k is the capacity factor of the run.
+  explicit CrossRefsTest(int k = 1) : names(reporter, k), refs(names, reporter, k) {}
   NameRef name(const std::string& text, uint16_t category = wc_ordinary) {
     return names.lookup_name(category, reinterpret_cast<const uint8_t*>(text.data()),
                              static_cast<int>(text.size()));
@@ -23,29 +25,29 @@ class CrossRefsTest : public ::testing::Test {
   std::string list(NameRef p) {
     std::string out;
     for (int r = refs.first_ref(p); r != 0; r = refs.next_ref(r)) {
-      int tag = refs.section_tag(r);
+      uint32_t tag = refs.section_tag(r);
       if (!out.empty()) out += " ";
-      out +=
-          tag >= definition_tag ? std::to_string(tag - definition_tag) + "d" : std::to_string(tag);
+      out += tag >= refs.definition_tag() ? std::to_string(tag - refs.definition_tag()) + "d"
+                                          : std::to_string(tag);
     }
     return out;
   }
 
   void use(NameRef p, int section) { refs.add_name_ref(p, section); }
   void define(NameRef p, int section) {
-    refs.pending_definition = definition_tag;
+    refs.pending_definition = refs.definition_tag();
     refs.add_name_ref(p, section);
   }
   void use_section(NameRef p, int section) { refs.add_section_ref(p, section); }
   void define_section(NameRef p, int section) {
-    refs.section_ref_tag = definition_tag;
+    refs.section_ref_tag = refs.definition_tag();
     refs.add_section_ref(p, section);
   }
 
   CapturedConsole console;
   Reporter reporter{console};
-  FormatterNames names{reporter};
-  CrossRefs refs{names, reporter};
+  FormatterNames names;
+  CrossRefs refs;
 };
 
 TEST_F(CrossRefsTest, StartsEmpty) {
@@ -179,11 +181,12 @@ TEST_F(CrossRefsTest, SectionNameDefinedTwiceInOneSection) {
 // 16 names in 2000 sections fill the store exactly.
 class FullStore : public CrossRefsTest {
  protected:
+  explicit FullStore(int k = 1) : CrossRefsTest(k), k_(k) {}
   void fill() {
     for (int i = 0; i < 16; ++i) ps[i] = name("name" + std::to_string(i));
-    for (int s = 1; s <= 2000; ++s)
+    for (int s = 1; s <= 2000 * k_; ++s)
       for (NameRef p : ps) use(p, s);
-    ASSERT_EQ(refs.cross_ref_count, max_cross_refs);
+    ASSERT_EQ(refs.cross_ref_count, max_cross_refs * k_);
     ASSERT_EQ(console.text(), "");
   }
   void expect_overflow(const std::function<void()>& add) {
@@ -196,7 +199,13 @@ class FullStore : public CrossRefsTest {
     EXPECT_EQ(console.text(), "\n! Sorry, cross reference capacity exceeded");
     EXPECT_EQ(reporter.run_status(), RunStatus::fatal);
   }
+  int k_;
   NameRef ps[16] = {};
+};
+
+class FullStoreTwice : public FullStore {
+ protected:
+  FullStoreTwice() : FullStore(2) {}
 };
 
 TEST_F(FullStore, NameReferenceStops) {
@@ -211,6 +220,33 @@ TEST_F(FullStore, NameReferenceStops) {
 TEST_F(FullStore, SectionReferenceStops) {
   fill();
   expect_overflow([this] { use_section(name("Section"), 5); });
+}
+
+// With --capacity=2, 64000 records.
+TEST_F(FullStoreTwice, NameReferenceStops) {
+  fill();
+  expect_overflow([this] { use(name("another"), 5); });
+}
+
+// With --capacity=8 sections run past 10240; the definition tag grows with
+// them, so a use in a late section stays a use.
+class CrossRefsEightTimes : public CrossRefsTest {
+ protected:
+  CrossRefsEightTimes() : CrossRefsTest(8) {}
+};
+
+TEST_F(CrossRefsEightTimes, LateSectionsAreNotTakenForDefinitions) {
+  EXPECT_EQ(refs.definition_tag(), 81920u);
+  NameRef p = name("alpha");
+  use(p, 3);
+  define(p, 10300);
+  use(p, 15992);
+  EXPECT_EQ(list(p), "15992 10300d 3");
+  NameRef s = name("Section");
+  define_section(s, 12000);
+  use_section(s, 10241);
+  use_section(s, 15000);
+  EXPECT_EQ(list(s), "12000d 15000 10241");
 }
 
 }  // namespace

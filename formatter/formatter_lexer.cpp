@@ -354,7 +354,7 @@ TokenCode FormatterLexer::scan_token() {
       case '@': {
         TokenCode code = after_at();
         if (code == tk_def_ref) {
-          refs_.pending_definition = definition_tag;
+          refs_.pending_definition = refs_.definition_tag();
           continue;
         }
         if (code == tk_plain_ref) {

@@ -376,7 +376,7 @@ TEST_F(FormatterLexerTest, SectionNameLookups) {
 TEST_F(FormatterLexerTest, DefinitionMarksBeforeIdentifiers) {
   load("@!x y @!@?z @!@<N@>");
   EXPECT_EQ(lexer.next_token(), tk_ident);
-  EXPECT_EQ(refs.pending_definition, definition_tag);
+  EXPECT_EQ(refs.pending_definition, 10240u);
   refs.pending_definition = 0;
   EXPECT_EQ(lexer.next_token(), tk_ident);
   EXPECT_EQ(refs.pending_definition, 0);

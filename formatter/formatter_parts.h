@@ -19,21 +19,24 @@
 namespace lit {
 
 // Every table of a formatter run and the pieces that work on them, wired
-// together; built once the start-up has the memory and files.
+// together; built once the start-up has the memory and files. k is the
+// capacity factor of the run.
 struct FormatterParts {
-  FormatterParts(Reporter& reporter, FileSystem& files, int slot_count)
-      : inputs(files, reporter, slot_count),
+  FormatterParts(Reporter& reporter, FileSystem& files, int slot_count, int k = 1)
+      : state(k),
+        inputs(files, reporter, slot_count),
         merger(inputs, reporter, line, [this] { state.mark_current_section_changed(); }),
-        names(reporter),
+        names(reporter, k),
         sections(names, reporter),
-        refs(names, reporter),
+        refs(names, reporter, k),
         lexer(line, merger, reporter, names, sections, refs),
-        store(reporter),
+        store(reporter, code_part_factor(k)),
         out(reporter, line, state),
         copier(line, lexer, out, store, reporter),
         reducer(store, reporter),
         scanner(line, lexer, names, store, reducer, copier, state, reporter),
-        output(line, names, refs, store, scanner, reducer, out, state, reporter) {}
+        output(line, names, refs, store, scanner, reducer, out, state, reporter,
+               output_level_capacity(k, store.text_capacity())) {}
 
   LineBuffer line;
   FormatterState state;

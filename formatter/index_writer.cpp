@@ -80,7 +80,7 @@ void IndexWriter::push_buckets(int d) {
   for (int i = collation_size - 1; i >= 0; --i) {
     uint8_t c = order[static_cast<size_t>(i)];
     if (index_buckets_[c] == 0) continue;
-    if (sort_group_count_ >= max_sort_groups) reporter_.report_overflow("sorting");
+    if (sort_group_count_ >= max_groups_) reporter_.report_overflow("sorting");
     ++sort_group_count_;
     // A name can be at most 255 characters long when it is sorted by its
     // 255th; past that its group counts as equal names.
@@ -113,10 +113,10 @@ void IndexWriter::write_entry(NameRef q) {
   refs_.set_first_ref(q, previous);
   for (int r = previous; r != 0; r = refs_.next_ref(r)) {
     out_.put_text(", ");
-    int tag = refs_.section_tag(r);
-    if (tag >= definition_tag) {
+    uint32_t tag = refs_.section_tag(r);
+    if (tag >= refs_.definition_tag()) {
       out_.put_text(qel::defining_section);
-      out_.put_section_number(tag - definition_tag);
+      out_.put_section_number(tag - refs_.definition_tag());
       out_.put_char(']');
     } else {
       out_.put_section_number(tag);
@@ -141,7 +141,7 @@ void IndexWriter::write_section_list(NameRef p) {
     out_.put_text(qel::index_entry);
     store_.empty();
     output_.reset_stack();
-    store_.append_token(section_name_token(p));
+    store_.append_token(store_.section_name_token(p));
     output_.write_tokens();
     sections_.write_section_refs(0);
     out_.end_output_line();

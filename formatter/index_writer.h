@@ -18,7 +18,8 @@
 namespace lit {
 
 constexpr int collation_size = 230;
-// Groups on the sorting stack at once.
+// Groups on the sorting stack at once (times the capacity factor, since a
+// larger name table can keep more groups waiting).
 constexpr int max_sort_groups = 3001;
 
 // Position i holds the character that sorts i-th; 0 ends a name.
@@ -28,7 +29,7 @@ class IndexWriter {
  public:
   IndexWriter(FormatterNames& names, CrossRefs& refs, TokenStore& store, QelOutput& out,
               TokenOutput& output, SectionWriter& sections, FormatterState& state,
-              Reporter& reporter)
+              Reporter& reporter, int k = 1)
       : names_(names),
         refs_(refs),
         store_(store),
@@ -37,7 +38,9 @@ class IndexWriter {
         sections_(sections),
         state_(state),
         reporter_(reporter),
-        bucket_next_(static_cast<size_t>(names.max_index()) + 17) {}
+        bucket_next_(static_cast<size_t>(names.max_index()) + 17),
+        max_groups_(max_sort_groups * k),
+        sort_groups_(static_cast<size_t>(max_groups_) + 1) {}
 
   void write_index();
   void write_section_list(NameRef p);
@@ -63,7 +66,8 @@ class IndexWriter {
   Reporter& reporter_;
   std::array<NameRef, 256> index_buckets_{};
   std::vector<NameRef> bucket_next_;
-  std::array<SortGroup, max_sort_groups + 1> sort_groups_{};
+  int max_groups_;
+  std::vector<SortGroup> sort_groups_;
   int sort_group_count_ = 0;
 };
 

@@ -7,7 +7,8 @@
 namespace lit {
 
 void PascalScanner::check_room() {
-  if (store_.scrap_top + 4 > max_scraps || !store_.tokens_fit(6) || !store_.texts_fit(4))
+  if (store_.scrap_top + 4 > store_.scrap_capacity() || !store_.tokens_fit(6) ||
+      !store_.texts_fit(4))
     reporter_.report_overflow("scrap/token/text");
 }
 
@@ -61,10 +62,10 @@ void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
         append_text(step.text);
         break;
       case ScanOp::word:
-        store_.append_token(reserved_word_token(p));
+        store_.append_token(store_.reserved_word_token(p));
         break;
       case ScanOp::identifier:
-        store_.append_token(identifier_token(p));
+        store_.append_token(store_.identifier_token(p));
         break;
       case ScanOp::scrap:
         store_.make_scrap(static_cast<ScrapCategory>(step.value));
@@ -160,7 +161,7 @@ void PascalScanner::attach_comment() {
   } else {
     store_.append_scrap_text(store_.scrap_top);
   }
-  store_.append_token(text_token(t));
+  store_.append_token(store_.text_token(t));
   store_.set_scrap_text(store_.scrap_top, store_.text_top);
   store_.seal_text();
 }
@@ -176,7 +177,7 @@ void PascalScanner::scan_pascal_part() {
 }
 
 void PascalScanner::take_comment() {
-  if (!store_.tokens_fit(7) || !store_.texts_fit(3) || store_.scrap_top >= max_scraps)
+  if (!store_.tokens_fit(7) || !store_.texts_fit(3) || store_.scrap_top >= store_.scrap_capacity())
     reporter_.report_overflow("token/text/scrap");
   append_text(qel::comment);
   int depth = copier_.store_comment(1);
@@ -185,8 +186,8 @@ void PascalScanner::take_comment() {
     int t = store_.text_top;
     store_.seal_text();
     int q = translate_fragment();
-    store_.append_token(text_token(t));
-    store_.append_token(inner_text_token(q));
+    store_.append_token(store_.text_token(t));
+    store_.append_token(store_.inner_text_token(q));
     if (state_.next_code == '|')
       depth = copier_.store_comment(depth);
     else

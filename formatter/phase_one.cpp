@@ -32,7 +32,8 @@ void PhaseOne::collect_pascal_refs() {
       NameRef p = record_scanned(static_cast<uint16_t>(c - tk_ident));
       // The name after function, procedure, program or var is defined there.
       uint16_t category = names_.name_category(p);
-      if (category == wc_proc || category == wc_var) refs_.pending_definition = definition_tag;
+      if (category == wc_proc || category == wc_var)
+        refs_.pending_definition = refs_.definition_tag();
     }
     state_.next_code = lexer_.next_token();
     if (state_.next_code == '|' || state_.next_code == '{') return;
@@ -60,7 +61,8 @@ void PhaseOne::collect_text_refs() {
 
 void PhaseOne::start_section() {
   ++state_.current_section;
-  if (state_.current_section == max_sections + 1) reporter_.report_overflow("section number");
+  if (state_.current_section == state_.section_limit + 1)
+    reporter_.report_overflow("section number");
   state_.section_changed[static_cast<size_t>(state_.current_section)] = false;
   if (line_.line_pos > 0 && line_[line_.line_pos - 1] == '*') {
     Console& con = reporter_.console();
@@ -74,7 +76,7 @@ void PhaseOne::collect_qel_refs() {
     state_.next_code = lexer_.skip_qel_text();
     switch (state_.next_code) {
       case tk_def_ref:
-        refs_.pending_definition = definition_tag;
+        refs_.pending_definition = refs_.definition_tag();
         break;
       case tk_plain_ref:
         refs_.pending_definition = 0;
@@ -120,7 +122,7 @@ void PhaseOne::collect_format_refs() {
 void PhaseOne::collect_definition_refs() {
   while (state_.next_code == tk_format_def || state_.next_code == tk_macro_def) {
     // The name after @d or @f is being defined.
-    refs_.pending_definition = definition_tag;
+    refs_.pending_definition = refs_.definition_tag();
     if (state_.next_code == tk_macro_def)
       state_.next_code = lexer_.next_token();
     else
@@ -132,7 +134,7 @@ void PhaseOne::collect_definition_refs() {
 void PhaseOne::collect_pascal_part_refs() {
   if (state_.next_code != tk_pascal_part && state_.next_code != tk_section_name) return;
   // A section name that starts the part is the one being defined.
-  refs_.section_ref_tag = state_.next_code == tk_pascal_part ? 0 : definition_tag;
+  refs_.section_ref_tag = state_.next_code == tk_pascal_part ? 0 : refs_.definition_tag();
   do {
     if (state_.next_code == tk_section_name)
       refs_.add_section_ref(lexer_.current_section_name, state_.current_section);
@@ -168,14 +170,14 @@ void PhaseOne::check_section_names(NameRef p) {
     check_section_names(names_.name_link[p]);
     Console& con = reporter_.console();
     int q = refs_.first_ref(p);
-    if (refs_.section_tag(q) < definition_tag) {
+    if (refs_.section_tag(q) < refs_.definition_tag()) {
       con.line_break();
       con.write("! Never defined: <");
       names_.print_name(con, p);
       con.write(">");
       reporter_.mark_warning();
     }
-    while (refs_.section_tag(q) >= definition_tag) q = refs_.next_ref(q);
+    while (refs_.section_tag(q) >= refs_.definition_tag()) q = refs_.next_ref(q);
     if (q == 0) {
       con.line_break();
       con.write("! Never used: <");

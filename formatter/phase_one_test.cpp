@@ -43,10 +43,10 @@ class PhaseOneTest : public ::testing::Test {
   std::string list(NameRef p) {
     std::string out;
     for (int r = refs.first_ref(p); r != 0; r = refs.next_ref(r)) {
-      int tag = refs.section_tag(r);
+      uint32_t tag = refs.section_tag(r);
       if (!out.empty()) out += " ";
-      out +=
-          tag >= definition_tag ? std::to_string(tag - definition_tag) + "d" : std::to_string(tag);
+      out += tag >= refs.definition_tag() ? std::to_string(tag - refs.definition_tag()) + "d"
+                                          : std::to_string(tag);
     }
     return out;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/long_options.h"
 #include "common/merger_location.h"
 #include "common/run_shell.h"
 #include "common/single_change_merger.h"
@@ -13,6 +14,7 @@
 #include "formatter/qel_macros.h"
 #include "formatter/reserved_words.h"
 #include "formatter/section_writer.h"
+#include "platform/exit_codes.h"
 
 namespace lit {
 
@@ -46,12 +48,34 @@ int Printor::run() {
       [this](bool ended_normally) { exit_routine(ended_normally); });
 }
 
-void Printor::usage_stop() {
-  for (const char* text : {printor_banner, "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]", ""}) {
+void Printor::usage_stop(int exit_code, bool help) {
+  for (const char* text : {printor_banner, "Usage: PRINTOR <LIT file> [<CHG file>] [--8bit]"}) {
     console_.write(text);
     console_.line_break();
   }
-  throw RunStop{static_cast<int>(reporter_.run_status())};
+  if (help) {
+    console_.write("Options: --capacity=K multiply the capacities by K (1 to 64)");
+    console_.line_break();
+  }
+  console_.line_break();
+  throw RunStop{exit_code};
+}
+
+// The long options may stand anywhere and are not counted among the file
+// names, unless a file of that name exists; the LIT file is the first other
+// argument, the change file the second. A malformed one stops the run with
+// the usage text and the usage exit code, before any file is touched.
+void Printor::take_long_options_or_stop() {
+  LongOptions options;
+  args_ = take_long_options(args_, files_, options);
+  if (!options.bad_option.empty()) {
+    console_.write(bad_option_message(options.bad_option));
+    console_.line_break();
+    usage_stop(exit_usage);
+  }
+  capacity_factor_ = options.capacity_factor;
+  eight_bit_ = options.eight_bit;
+  if (eight_bit_) reporter_.set_character_table(eight_bit_char_table);
 }
 
 void Printor::start_up() {
@@ -63,7 +87,7 @@ void Printor::start_up() {
       std::make_unique<WriteBuffer>(create_or_stop(files_, qel_name, reporter_), qel_buffer_size);
   // The first line's last letter stands at the start of the output buffer.
   qel_file_->write(qel::input_macros, sizeof qel::input_macros - 2);
-  parts_ = std::make_unique<FormatterParts>(reporter_, files_, slot_count);
+  parts_ = std::make_unique<FormatterParts>(reporter_, files_, slot_count, capacity_factor_);
   parts_->lexer.keep_eight_bit = eight_bit_;
   location_->location.set_merger(&parts_->merger);
   reporter_.set_location(&location_->location);
@@ -78,34 +102,21 @@ void Printor::open_input_files() {
   parts_->merger.start_pass(file_args_->file_argument(1), change);
 }
 
-// --8bit may stand anywhere and is not counted among the file names, unless
-// a file of that name exists; the LIT file is the first other argument, the
-// change file the second.
-void Printor::take_file_arguments() {
-  std::vector<std::string> names;
-  for (int n = 1; n <= args_.count(); ++n) {
-    std::string a = args_.text(n);
-    if (a == "--8bit" && !names_existing_file(files_, a, "LIT") &&
-        !names_existing_file(files_, a, "CHG"))
-      eight_bit_ = true;
-    else
-      names.push_back(a);
-  }
-  if (names.empty()) usage_stop();
-  if (eight_bit_) reporter_.set_character_table(eight_bit_char_table);
-  file_args_.emplace(Arguments(std::move(names)), files_);
-}
-
 void Printor::main_routine() {
   // Without arguments, or asked for help, the usage text; asked for its
   // version, the banner. Any other single argument is the master's name.
-  if (args_.count() == 0 || (args_.count() == 1 && args_.text(1) == "--help")) usage_stop();
+  // The usage stop of a bare call ends with the run's outcome, clean.
+  if (args_.count() == 0) usage_stop(static_cast<int>(reporter_.run_status()));
+  take_long_options_or_stop();
+  if (args_.count() == 0) usage_stop(static_cast<int>(reporter_.run_status()));
+  if (args_.count() == 1 && args_.text(1) == "--help")
+    usage_stop(static_cast<int>(reporter_.run_status()), true);
   if (args_.count() == 1 && args_.text(1) == "--version") {
     console_.write(printor_banner);
     console_.line_break();
     return;
   }
-  take_file_arguments();
+  file_args_.emplace(args_, files_);
   start_up();
   FormatterParts& p = *parts_;
   console_.write(printor_banner);
@@ -124,7 +135,8 @@ void Printor::main_routine() {
   p.state.index_phase = true;
   console_.line_break();
   console_.write("Writing the index...");
-  IndexWriter index(p.names, p.refs, p.store, p.out, p.output, writer, p.state, reporter_);
+  IndexWriter index(p.names, p.refs, p.store, p.out, p.output, writer, p.state, reporter_,
+                    capacity_factor_);
   index.write_index();
   index.write_section_list(p.sections.section_root());
   p.out.put_text(qel::document_end);

@@ -29,8 +29,9 @@ class Printor {
   struct MergerLocationHolder;
 
   void main_routine();
-  void usage_stop();
-  void take_file_arguments();
+  // The usage text and the exit code; asked for help, also the long options.
+  void usage_stop(int exit_code, bool help = false);
+  void take_long_options_or_stop();
   void start_up();
   void open_input_files();
   void exit_routine(bool ended_normally);
@@ -41,6 +42,7 @@ class Printor {
   Arguments args_;
   std::optional<FileArguments> file_args_;
   bool eight_bit_ = false;
+  int capacity_factor_ = 1;
   Reporter reporter_;
   std::unique_ptr<MergerLocationHolder> location_;
   std::unique_ptr<WriteBuffer> qel_file_;

@@ -32,8 +32,8 @@ constexpr TranslationItem item(ScrapSlot s) {
 constexpr TranslationItem item(char c) {
   return {false, static_cast<TokenValue>(static_cast<unsigned char>(c))};
 }
-constexpr TranslationItem item(TokenValue v) {
-  return {false, v};
+constexpr TranslationItem item(int v) {
+  return {false, static_cast<TokenValue>(v)};
 }
 
 template <typename... Items>

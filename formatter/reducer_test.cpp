@@ -42,8 +42,8 @@ std::string flatten(const TokenStore& store, int t) {
   std::string out;
   for (int pos = store.text_begin(t); pos < store.text_end(t); ++pos) {
     TokenValue v = store.token(pos);
-    int operand = token_operand(v);
-    switch (token_kind(v)) {
+    int operand = store.token_operand(v);
+    switch (store.token_kind(v)) {
       case TokenKind::character:
         if (v >= ctl_infix_op && v <= ctl_list_end)
           out += control_name(v);

@@ -41,7 +41,8 @@ void SectionWriter::write_section() {
   // The second pass counts the sections again; after an error it may see
   // more than the first did (Pascal text in commentary that runs into a
   // definition), and the tables of changed sections hold no more.
-  if (p_.state.current_section == max_sections + 1) p_.reporter.report_overflow("section number");
+  if (p_.state.current_section == p_.state.section_limit + 1)
+    p_.reporter.report_overflow("section number");
   if (p_.line.line_pos > 0 && p_.line[p_.line.line_pos - 1] == '*') {
     p_.out.put_text(qel::starred_section_start);
     Console& console = p_.reporter.console();
@@ -63,7 +64,7 @@ void SectionWriter::write_section() {
     int q = p_.refs.first_ref(defined_section);
     order_section_refs(q);
     p_.output.current_ref = p_.refs.next_ref(q);
-    write_section_refs(definition_tag);
+    write_section_refs(p_.refs.definition_tag());
     write_section_refs(0);
   }
   p_.out.put_text(qel::section_end);
@@ -144,7 +145,7 @@ void SectionWriter::write_macro_definition() {
   append_macro_and_make(qel::definition, cat_lead_in);
   code = p_.lexer.next_token();
   if (code == tk_ident) {
-    append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+    append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
   } else {
     p_.reporter.report_front_end_error("! Improper macro definition");
   }
@@ -156,13 +157,13 @@ void SectionWriter::write_format_definition() {
   append_macro_and_make(qel::format_definition, cat_lead_in);
   code = p_.lexer.next_token();
   if (code == tk_ident) {
-    append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+    append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
     code = p_.lexer.next_token();
     if (code == tk_double_equals) {
       append_macro_and_make(qel::equivalence, cat_formula);
       code = p_.lexer.next_token();
       if (code == tk_ident) {
-        append_and_make(identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+        append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
         p_.store.make_empty_scrap(cat_semicolon);
         code = p_.lexer.next_token();
       }
@@ -189,9 +190,9 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
       p_.reporter.report_front_end_error("! You need an = sign after the section name");
     if (p_.out.qel_len > 1 && p_.out.ends_with(qel::skip_before_code))
       p_.store.append_token(ctl_step_back);
-    append_and_make(section_name_token(defined_section), cat_section_ref);
+    append_and_make(p_.store.section_name_token(defined_section), cat_section_ref);
     if (p_.refs.section_tag(p_.refs.first_ref(defined_section)) !=
-        p_.state.current_section + definition_tag) {
+        p_.state.current_section + p_.refs.definition_tag()) {
       p_.store.append_token(ctl_relation);
       p_.store.append_token('+');
       append_and_make('}', cat_formula);
@@ -209,7 +210,7 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
       // Section names that follow each other directly meet no room test of
       // the scanner; they take one like any other token.
       p_.scanner.check_room();
-      append_and_make(section_name_token(p_.lexer.current_section_name), cat_section_ref);
+      append_and_make(p_.store.section_name_token(p_.lexer.current_section_name), cat_section_ref);
       code = p_.lexer.next_token();
     }
   }
@@ -220,10 +221,10 @@ void SectionWriter::order_section_refs(int q) {
   auto& refs = p_.refs;
   int r = refs.next_ref(q);
   int s = 0;
-  if (refs.section_tag(r) > definition_tag) {
+  if (refs.section_tag(r) > p_.refs.definition_tag()) {
     s = r;
     int previous = 0;
-    while (refs.section_tag(r) > definition_tag) {
+    while (refs.section_tag(r) > p_.refs.definition_tag()) {
       int next = refs.next_ref(r);
       refs.set_next_ref(r, previous);
       previous = r;
@@ -244,12 +245,12 @@ void SectionWriter::order_section_refs(int q) {
     refs.set_next_ref(s, previous);
 }
 
-void SectionWriter::write_section_refs(int flag) {
+void SectionWriter::write_section_refs(uint32_t flag) {
   auto& refs = p_.refs;
   int c = p_.output.current_ref;
   if (refs.section_tag(c) <= flag) return;
   p_.out.end_output_line();
-  p_.out.put_text(flag == definition_tag ? qel::defined_in : qel::used_in);
+  p_.out.put_text(flag == p_.refs.definition_tag() ? qel::defined_in : qel::used_in);
   p_.out.put_text(" section");
   if (refs.section_tag(refs.next_ref(c)) > flag) p_.out.put_char('s');
   p_.out.put_char('~');

@@ -43,7 +43,7 @@ class SectionWriter {
   void order_section_refs(int q);
   // One footnote from output.current_ref on: the further definitions for
   // flag definition_tag, the uses for flag 0.
-  void write_section_refs(int flag);
+  void write_section_refs(uint32_t flag);
 
  private:
   void write_section();

@@ -6,7 +6,7 @@
 namespace lit {
 
 void TokenOutput::push_text(int t) {
-  if (stack_depth == max_output_levels) reporter_.report_overflow("stack");
+  if (stack_depth == max_levels_) reporter_.report_overflow("stack");
   if (stack_depth > 0) out_stack_[static_cast<size_t>(stack_depth)] = current_;
   ++stack_depth;
   current_.level_pos = store_.text_begin(t);
@@ -26,8 +26,8 @@ int TokenOutput::next_output() {
     if (v < 256) return v;
     // Written as its byte by the default case of write_tokens.
     if (is_eight_bit_token(v)) return v;
-    output_name_ = static_cast<NameRef>(token_operand(v));
-    switch (token_kind(v)) {
+    output_name_ = static_cast<NameRef>(store_.token_operand(v));
+    switch (store_.token_kind(v)) {
       case TokenKind::reserved_word:
         return item_reserved_word;
       case TokenKind::section_name:
@@ -149,13 +149,13 @@ void TokenOutput::write_section_name() {
   NameRef p = output_name_;
   out_.put_text(qel::section_name);
   current_ref = refs_.first_ref(p);
-  if (refs_.section_tag(current_ref) >= definition_tag) {
-    out_.put_section_number(refs_.section_tag(current_ref) - definition_tag);
+  if (refs_.section_tag(current_ref) >= refs_.definition_tag()) {
+    out_.put_section_number(refs_.section_tag(current_ref) - refs_.definition_tag());
     if (state_.index_phase) {
       current_ref = refs_.next_ref(current_ref);
-      while (refs_.section_tag(current_ref) >= definition_tag) {
+      while (refs_.section_tag(current_ref) >= refs_.definition_tag()) {
         out_.put_text(", ");
-        out_.put_section_number(refs_.section_tag(current_ref) - definition_tag);
+        out_.put_section_number(refs_.section_tag(current_ref) - refs_.definition_tag());
         current_ref = refs_.next_ref(current_ref);
       }
     }
@@ -243,7 +243,7 @@ void TokenOutput::output_fragment() {
   TokenCode saved_code = state_.next_code;
   state_.next_code = '|';
   int t = scanner_.translate_fragment();
-  store_.append_token(inner_text_token(t));
+  store_.append_token(store_.inner_text_token(t));
   write_tokens();
   store_.restore(saved_token_top, saved_text_top);
   state_.next_code = saved_code;
@@ -255,7 +255,7 @@ void TokenOutput::finish_code_part() {
   store_.append_token(ctl_line_break);
   scanner_.attach_comment();
   int t = reducer_.reduce_scraps();
-  store_.append_token(text_token(t));
+  store_.append_token(store_.text_token(t));
   write_tokens();
   if (out_.qel_len > 1 && out_.at(out_.qel_len - 1) == '\\') {
     uint8_t last = out_.at(out_.qel_len);

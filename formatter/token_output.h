@@ -3,8 +3,9 @@
 // levels, identifiers, reserved words and section names turned into their
 // macros, and the spacing and break tokens into layout macros in a code
 // part (outer mode) or blanks inside Qel text (inner mode).
-#include <array>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "common/formatter_names.h"
 #include "common/line_buffer.h"
@@ -24,6 +25,15 @@ constexpr uint8_t mode_outer = 1;
 // The last position that Pascal text copied out of a section name may use.
 constexpr int section_text_limit = 497;
 
+// The output stack's capacity for the capacity factor k, given the number of
+// texts of the token store. A level reads a text that the level below it
+// refers to, and a text refers only to texts made before it, so no text is
+// twice on the stack: with K > 1 the stack takes a level per text and so
+// never runs out before the texts do. With K = 1 it holds its usual 300.
+inline int output_level_capacity(int k, int text_capacity) {
+  return k > 1 ? std::max(max_output_levels * k, text_capacity + 2) : max_output_levels;
+}
+
 struct OutputLevel {
   int level_end = 0;
   int level_pos = 0;
@@ -34,7 +44,7 @@ class TokenOutput {
  public:
   TokenOutput(LineBuffer& line, FormatterNames& names, CrossRefs& refs, TokenStore& store,
               PascalScanner& scanner, Reducer& reducer, QelOutput& out, FormatterState& state,
-              Reporter& reporter)
+              Reporter& reporter, int max_levels = max_output_levels)
       : line_(line),
         names_(names),
         refs_(refs),
@@ -43,7 +53,9 @@ class TokenOutput {
         reducer_(reducer),
         out_(out),
         state_(state),
-        reporter_(reporter) {}
+        reporter_(reporter),
+        max_levels_(max_levels),
+        out_stack_(static_cast<size_t>(max_levels_) + 1) {}
 
   // Before each definition, Pascal part or Pascal text between bars.
   void reset_stack() {
@@ -87,8 +99,9 @@ class TokenOutput {
   FormatterState& state_;
   Reporter& reporter_;
 
+  int max_levels_;
   OutputLevel current_;
-  std::array<OutputLevel, max_output_levels + 1> out_stack_{};
+  std::vector<OutputLevel> out_stack_;
   NameRef output_name_ = 0;
 };
 

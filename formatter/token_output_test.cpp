@@ -18,9 +18,10 @@ namespace {
 // in-memory Qel file; texts are built token by token.
 class TokenOutputTest : public ::testing::Test {
  protected:
-  TokenOutputTest() : reporter(console) {
+  // k is the capacity factor of the run.
+  explicit TokenOutputTest(int k = 1) : reporter(console) {
     files.files["m"] = "@ x\n";
-    p = std::make_unique<FormatterParts>(reporter, files, 5);
+    p = std::make_unique<FormatterParts>(reporter, files, 5, k);
     where.set_merger(&p->merger);
     reporter.set_location(&where);
     p->inputs.open_on_stream(p->merger.master_top, "m");
@@ -46,7 +47,7 @@ class TokenOutputTest : public ::testing::Test {
   // Writes the tokens as one list, as the writers do.
   std::string write(const std::vector<TokenValue>& tokens) {
     int t = text(tokens);
-    p->store.append_token(text_token(t));
+    p->store.append_token(p->store.text_token(t));
     p->output.write_tokens();
     return finish();
   }
@@ -69,8 +70,8 @@ TEST_F(TokenOutputTest, NamesAreWrittenByLengthAndKind) {
   NameRef count = name("count");
   NameRef ab = name("a_b");
   NameRef begin = name("begin", wc_begin);
-  EXPECT_EQ(write({identifier_token(x), ' ', identifier_token(count), ' ', identifier_token(ab),
-                   ' ', reserved_word_token(begin)}),
+  EXPECT_EQ(write({p->store.identifier_token(x), ' ', p->store.identifier_token(count), ' ',
+                   p->store.identifier_token(ab), ' ', p->store.reserved_word_token(begin)}),
             "\\|x \\\\{count} \\\\{a\\_b} \\&{begin}\r\n");
 }
 
@@ -81,7 +82,7 @@ TEST_F(TokenOutputTest, ARunOfBreaksWritesItsStrongestAndEndsTheLine) {
 
 TEST_F(TokenOutputTest, ABreakRunEndedByTheListEndLeavesTheLineOpen) {
   int t = text({'a', ctl_stmt_break});
-  p->store.append_token(text_token(t));
+  p->store.append_token(p->store.text_token(t));
   p->output.write_tokens();
   EXPECT_EQ(p->out.qel_len, 3);
   EXPECT_EQ(finish(), "a\\5\r\n");
@@ -129,7 +130,7 @@ TEST_F(TokenOutputTest, LayoutTokensInOuterMode) {
 TEST_F(TokenOutputTest, InnerModeTurnsBreakRunsIntoOneBlankAndDropsLayout) {
   int inner = text({ctl_tab_in, 'a', ctl_line_break, ' ', ctl_stmt_break, 'b', ctl_soft_break, '5',
                     'c', ctl_line_break});
-  EXPECT_EQ(write({'[', inner_text_token(inner), ']'}), "[a bc]\r\n");
+  EXPECT_EQ(write({'[', p->store.inner_text_token(inner), ']'}), "[a bc]\r\n");
 }
 
 TEST_F(TokenOutputTest, NoBreakMacroDirectlyAfterTheStartOfACodePart) {
@@ -143,14 +144,14 @@ TEST_F(TokenOutputTest, OperatorTokensOpenMathGroups) {
 }
 
 TEST_F(TokenOutputTest, TheEndOfACodePartLosesAFinalLineBreak) {
-  p->store.append_token(identifier_token(name("x")));
+  p->store.append_token(p->store.identifier_token(name("x")));
   p->store.make_scrap(cat_plain);
   p->output.finish_code_part();
   EXPECT_EQ(finish(), "\\P\\|x\\par\r\n");
 }
 
 TEST_F(TokenOutputTest, TheEndOfACodePartTurnsAFinalWideBreakIntoAGap) {
-  p->store.append_token(identifier_token(name("x")));
+  p->store.append_token(p->store.identifier_token(name("x")));
   p->store.make_scrap(cat_plain);
   p->store.append_token(ctl_wide_break);
   p->scanner.attach_comment();
@@ -163,27 +164,27 @@ TEST_F(TokenOutputTest, TheEndOfACodePartTurnsAFinalWideBreakIntoAGap) {
 TEST_F(TokenOutputTest, SectionNamesShowTheirFirstDefinitionOrAllInTheIndexPhase) {
   NameRef named = name("Named");  // stands in for a section name: only its text is read
   NameRef unknown = name("Unknown");
-  p->refs.section_ref_tag = definition_tag;
+  p->refs.section_ref_tag = p->refs.definition_tag();
   p->refs.add_section_ref(named, 3);
-  p->refs.section_ref_tag = definition_tag;
+  p->refs.section_ref_tag = p->refs.definition_tag();
   p->refs.add_section_ref(named, 7);
   p->refs.add_section_ref(named, 9);
   p->refs.add_section_ref(unknown, 4);
   p->state.section_changed[7] = true;
-  EXPECT_EQ(write({section_name_token(named), ' ', section_name_token(unknown)}),
+  EXPECT_EQ(write({p->store.section_name_token(named), ' ', p->store.section_name_token(unknown)}),
             "\\X3:Named\\X \\X0:Unknown\\X\r\n");
 }
 
 TEST_F(TokenOutputTest, InTheIndexPhaseEveryDefiningSectionIsListed) {
   NameRef named = name("Named");
-  p->refs.section_ref_tag = definition_tag;
+  p->refs.section_ref_tag = p->refs.definition_tag();
   p->refs.add_section_ref(named, 3);
-  p->refs.section_ref_tag = definition_tag;
+  p->refs.section_ref_tag = p->refs.definition_tag();
   p->refs.add_section_ref(named, 7);
   p->refs.add_section_ref(named, 9);
   p->state.section_changed[7] = true;
   p->state.index_phase = true;
-  EXPECT_EQ(write({section_name_token(named)}), "\\X3, 7\\*:Named\\X\r\n");
+  EXPECT_EQ(write({p->store.section_name_token(named)}), "\\X3, 7\\*:Named\\X\r\n");
   // The writer stops at the first use.
   EXPECT_EQ(p->refs.section_tag(p->output.current_ref), 9);
 }
@@ -192,7 +193,8 @@ TEST_F(TokenOutputTest, PascalTextInASectionNameIsTypesetAndTheInputIsKept) {
   NameRef named = name("Set |x_max| to |a+1|");
   int pos = p->line.line_pos;
   int end = p->line.line_end;
-  EXPECT_EQ(write({section_name_token(named)}), "\\X0:Set \\\\{x\\_max} to $\\|a+1$\\X\r\n");
+  EXPECT_EQ(write({p->store.section_name_token(named)}),
+            "\\X0:Set \\\\{x\\_max} to $\\|a+1$\\X\r\n");
   EXPECT_EQ(p->line.line_pos, pos);
   EXPECT_EQ(p->line.line_end, end);
   EXPECT_EQ(console.text(), "");
@@ -201,7 +203,7 @@ TEST_F(TokenOutputTest, PascalTextInASectionNameIsTypesetAndTheInputIsKept) {
 TEST_F(TokenOutputTest, FaultsInStoredSectionNamesAreReportedWithTheName) {
   NameRef at = name("Bad @x here");
   NameRef open = name("Open |x");
-  EXPECT_EQ(write({section_name_token(at), ' ', section_name_token(open)}),
+  EXPECT_EQ(write({p->store.section_name_token(at), ' ', p->store.section_name_token(open)}),
             "\\X0:Bad @ here\\X \\X0:Open \\|x\\X\r\n");
   EXPECT_EQ(console.text(),
             "\n! Illegal control code in section name:\n<Bad @x here> "
@@ -211,8 +213,8 @@ TEST_F(TokenOutputTest, FaultsInStoredSectionNamesAreReportedWithTheName) {
 
 TEST_F(TokenOutputTest, MoreThanThreeHundredNestedTextsStopTheRun) {
   int t = text({'x'});
-  for (int i = 0; i < 300; ++i) t = text({text_token(t)});
-  p->store.append_token(text_token(t));
+  for (int i = 0; i < 300; ++i) t = text({p->store.text_token(t)});
+  p->store.append_token(p->store.text_token(t));
   try {
     p->output.write_tokens();
     FAIL() << "no stop";
@@ -220,6 +222,24 @@ TEST_F(TokenOutputTest, MoreThanThreeHundredNestedTextsStopTheRun) {
     EXPECT_EQ(stop.exit_code, 3);
   }
   EXPECT_EQ(console.text().substr(0, 34), "\n! Sorry, stack capacity exceeded.");
+}
+
+class TokenOutputTwice : public TokenOutputTest {
+ protected:
+  TokenOutputTwice() : TokenOutputTest(2) {}
+};
+
+// With --capacity=2 the stack takes a level per text of the store, so texts
+// nested far deeper than 600 are written.
+TEST_F(TokenOutputTwice, TextsNestedAsDeepAsTheStoreHoldsAreWritten) {
+  int t = text({'x'});
+  for (int i = 0; i < 20000; ++i) t = text({p->store.text_token(t)});
+  p->store.append_token(p->store.text_token(t));
+  p->output.write_tokens();
+  EXPECT_EQ(finish(), "x\r\n");
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(output_level_capacity(1, 3000), 300);
+  EXPECT_EQ(output_level_capacity(2, 48000), 48002);
 }
 
 }  // namespace

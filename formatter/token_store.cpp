@@ -2,6 +2,19 @@
 
 namespace lit {
 
+TokenStore::TokenStore(Reporter& reporter, int k)
+    : reporter_(reporter),
+      max_tokens_(max_tokens * k),
+      max_texts_(max_texts * k),
+      max_scraps_(max_scraps * k),
+      kind_base_(static_cast<TokenValue>(token_kind_base) * static_cast<TokenValue>(k)),
+      token_store_(static_cast<size_t>(max_tokens_) + 1),
+      text_begin_(static_cast<size_t>(max_texts_) + 2),
+      scrap_cat_(static_cast<size_t>(max_scraps_) + scrap_slack),
+      scrap_text_(scrap_cat_.size()) {
+  reset();
+}
+
 void TokenStore::reset() {
   token_top = 1;
   text_top = 1;
@@ -12,20 +25,20 @@ void TokenStore::reset() {
 }
 
 void TokenStore::seal_text() {
-  if (text_top >= max_texts + 1) reporter_.report_overflow("text");
+  if (text_top >= max_texts_ + 1) reporter_.report_overflow("text");
   ++text_top;
-  text_begin_[static_cast<size_t>(text_top)] = static_cast<uint16_t>(token_top);
+  text_begin_[static_cast<size_t>(text_top)] = static_cast<uint32_t>(token_top);
 }
 
 void TokenStore::make_scrap(ScrapCategory c) {
-  if (scrap_top >= max_scraps + scrap_slack - 5) reporter_.report_overflow("scrap");
+  if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
   ++scrap_top;
   set_scrap(scrap_top, c, text_top);
   seal_text();
 }
 
 void TokenStore::make_empty_scrap(ScrapCategory c) {
-  if (scrap_top >= max_scraps + scrap_slack - 5) reporter_.report_overflow("scrap");
+  if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
   ++scrap_top;
   set_scrap(scrap_top, c, 0);
 }

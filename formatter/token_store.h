@@ -1,10 +1,10 @@
 #pragma once
-// The formatter's translations: 16-bit tokens grouped into texts, and the
+// The formatter's translations: tokens grouped into texts, and the
 // scraps (a category and a text each) that the grammar reduces. The token
 // values, their bases and the scrap categories are spelled here and nowhere
 // else.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/name_table.h"
 #include "common/reporting.h"
@@ -15,24 +15,37 @@ constexpr int max_tokens = 32000;
 constexpr int max_texts = 3000;
 constexpr int max_scraps = 3000;
 
-using TokenValue = uint16_t;
+// How much more the stores of one code part (tokens, texts, scraps and the
+// output levels) hold with --capacity=K. A code part is the largest thing
+// they bound, and one statement takes several scraps and texts, so with
+// K > 1 they grow by 8K where the other stores grow by K: a block of 10,000
+// statements fits with K = 8. With K = 1 they keep their usual sizes.
+constexpr int code_part_factor(int k) {
+  return k > 1 ? 8 * k : 1;
+}
+
+// 32 bits wide, so that a run with larger capacities (--capacity) can name
+// more entries and texts; with the usual ones every value fits 16 bits.
+using TokenValue = uint32_t;
 
 // Tokens below 256 are characters, except 131 to 143, the output controls.
-constexpr TokenValue ctl_infix_op = 131;       // opens "\mathbin{"
-constexpr TokenValue ctl_relation = 132;       // opens "\mathrel{"
-constexpr TokenValue ctl_operator = 133;       // opens "\mathop{"
-constexpr TokenValue ctl_cancel_all = 134;     // drops breaks and blanks after it
-constexpr TokenValue ctl_cancel_breaks = 135;  // drops breaks after it
-constexpr TokenValue ctl_tab_in = 136;
-constexpr TokenValue ctl_tab_out = 137;
-constexpr TokenValue ctl_soft_break = 138;  // always followed by a digit token
-constexpr TokenValue ctl_step_back = 139;
-constexpr TokenValue ctl_stmt_break = 140;
-constexpr TokenValue ctl_line_break = 141;
-constexpr TokenValue ctl_wide_break = 142;
-constexpr TokenValue ctl_list_end = 143;
+constexpr int ctl_infix_op = 131;       // opens "\mathbin{"
+constexpr int ctl_relation = 132;       // opens "\mathrel{"
+constexpr int ctl_operator = 133;       // opens "\mathop{"
+constexpr int ctl_cancel_all = 134;     // drops breaks and blanks after it
+constexpr int ctl_cancel_breaks = 135;  // drops breaks after it
+constexpr int ctl_tab_in = 136;
+constexpr int ctl_tab_out = 137;
+constexpr int ctl_soft_break = 138;  // always followed by a digit token
+constexpr int ctl_step_back = 139;
+constexpr int ctl_stmt_break = 140;
+constexpr int ctl_line_break = 141;
+constexpr int ctl_wide_break = 142;
+constexpr int ctl_list_end = 143;
 
-// Kinds of token above the characters, by token div 10240.
+// Kinds of token above the characters: token div the kind base (10240
+// with the usual capacities, K times that with --capacity=K) gives the kind,
+// token mod the base its name entry or text. TokenStore spells the values.
 enum class TokenKind {
   character = 0,
   identifier = 1,
@@ -43,22 +56,6 @@ enum class TokenKind {
 };
 constexpr int token_kind_base = 10240;
 
-constexpr TokenValue identifier_token(NameRef p) {
-  return static_cast<TokenValue>(10240 + p);
-}
-constexpr TokenValue reserved_word_token(NameRef p) {
-  return static_cast<TokenValue>(20480 + p);
-}
-constexpr TokenValue section_name_token(NameRef p) {
-  return static_cast<TokenValue>(30720 + p);
-}
-// The whole of text t, in the current mode or in inner mode.
-constexpr TokenValue text_token(int t) {
-  return static_cast<TokenValue>(40960 + t);
-}
-constexpr TokenValue inner_text_token(int t) {
-  return static_cast<TokenValue>(51200 + t);
-}
 // A byte of 128 or more in a string, a comment or a Qel string (kept by the
 // eight-bit option) is stored as 256 plus the byte, so that it is never
 // taken for an output control or an item code; it is written as the byte.
@@ -68,12 +65,6 @@ constexpr TokenValue character_token(uint8_t c) {
 }
 constexpr bool is_eight_bit_token(TokenValue v) {
   return v >= eight_bit_token_base && v < eight_bit_token_base + 256;
-}
-constexpr TokenKind token_kind(TokenValue v) {
-  return static_cast<TokenKind>(v / token_kind_base);
-}
-constexpr int token_operand(TokenValue v) {
-  return v % token_kind_base;
 }
 
 // Scrap categories.
@@ -107,7 +98,24 @@ class TokenStore {
   // The reduction window looks three scraps past the last one.
   static constexpr int scrap_slack = 8;
 
-  explicit TokenStore(Reporter& reporter) : reporter_(reporter) { reset(); }
+  // k multiplies the tokens, texts and scraps, and the kind base.
+  explicit TokenStore(Reporter& reporter, int k = 1);
+
+  int token_capacity() const { return max_tokens_; }
+  int text_capacity() const { return max_texts_; }
+  int scrap_capacity() const { return max_scraps_; }
+
+  // The token values.
+  TokenValue identifier_token(NameRef p) const { return kind_value(TokenKind::identifier, p); }
+  TokenValue reserved_word_token(NameRef p) const {
+    return kind_value(TokenKind::reserved_word, p);
+  }
+  TokenValue section_name_token(NameRef p) const { return kind_value(TokenKind::section_name, p); }
+  // The whole of text t, in the current mode or in inner mode.
+  TokenValue text_token(int t) const { return kind_value(TokenKind::text, t); }
+  TokenValue inner_text_token(int t) const { return kind_value(TokenKind::inner_text, t); }
+  TokenKind token_kind(TokenValue v) const { return static_cast<TokenKind>(v / kind_base_); }
+  int token_operand(TokenValue v) const { return static_cast<int>(v % kind_base_); }
 
   // The starting state: no tokens, texts 0 and 1 both begin at 1, no scraps.
   void reset();
@@ -120,13 +128,13 @@ class TokenStore {
   }
 
   // Room tests, before the work that needs the room.
-  bool tokens_fit(int n) const { return token_top + n <= max_tokens; }
-  bool texts_fit(int n) const { return text_top + n <= max_texts; }
+  bool tokens_fit(int n) const { return token_top + n <= max_tokens_; }
+  bool texts_fit(int n) const { return text_top + n <= max_texts_; }
 
   // Callers test the room first; a store that would still overflow stops
   // the run as a full token store rather than write past it.
   void append_token(TokenValue v) {
-    if (token_top > max_tokens) reporter_.report_overflow("token");
+    if (token_top > max_tokens_) reporter_.report_overflow("token");
     token_store_[static_cast<size_t>(token_top++)] = v;
   }
   void drop_last_token() {
@@ -143,19 +151,19 @@ class TokenStore {
   void make_empty_scrap(ScrapCategory c);
 
   TokenValue token(int pos) const { return token_store_[static_cast<size_t>(pos)]; }
-  int text_begin(int t) const { return text_begin_[static_cast<size_t>(t)]; }
+  int text_begin(int t) const { return static_cast<int>(text_begin_[static_cast<size_t>(t)]); }
   // One past the last token of text t.
-  int text_end(int t) const { return text_begin_[static_cast<size_t>(t) + 1]; }
+  int text_end(int t) const { return static_cast<int>(text_begin_[static_cast<size_t>(t) + 1]); }
 
   ScrapCategory scrap_cat(int i) const { return scrap_cat_[static_cast<size_t>(i)]; }
-  int scrap_text(int i) const { return scrap_text_[static_cast<size_t>(i)]; }
+  int scrap_text(int i) const { return static_cast<int>(scrap_text_[static_cast<size_t>(i)]); }
   void set_scrap(int i, ScrapCategory c, int text) {
     scrap_cat_[static_cast<size_t>(i)] = c;
-    scrap_text_[static_cast<size_t>(i)] = static_cast<uint16_t>(text);
+    scrap_text_[static_cast<size_t>(i)] = static_cast<uint32_t>(text);
   }
   void set_scrap_cat(int i, ScrapCategory c) { scrap_cat_[static_cast<size_t>(i)] = c; }
   void set_scrap_text(int i, int text) {
-    scrap_text_[static_cast<size_t>(i)] = static_cast<uint16_t>(text);
+    scrap_text_[static_cast<size_t>(i)] = static_cast<uint32_t>(text);
   }
 
   // Going back to an earlier state, after Pascal text inside Qel text has
@@ -171,11 +179,19 @@ class TokenStore {
   int scrap_floor = 1;  // first scrap of the sequence being built
 
  private:
+  TokenValue kind_value(TokenKind kind, uint32_t operand) const {
+    return static_cast<TokenValue>(kind) * kind_base_ + operand;
+  }
+
   Reporter& reporter_;
-  std::array<TokenValue, max_tokens + 1> token_store_{};
-  std::array<uint16_t, max_texts + 2> text_begin_{};
-  std::array<ScrapCategory, max_scraps + scrap_slack> scrap_cat_{};
-  std::array<uint16_t, max_scraps + scrap_slack> scrap_text_{};
+  int max_tokens_;
+  int max_texts_;
+  int max_scraps_;
+  TokenValue kind_base_;
+  std::vector<TokenValue> token_store_;
+  std::vector<uint32_t> text_begin_;
+  std::vector<ScrapCategory> scrap_cat_;
+  std::vector<uint32_t> scrap_text_;
 };
 
 }  // namespace lit

@@ -1,7 +1,9 @@
 #pragma once
 // How the extractor's fuzz target reads its input: the first byte chooses
-// the option letters, the rest is the master file, a change file and an
-// include file, split at the byte 0xFE.
+// the option letters and the capacity factor, the rest is the master file, a
+// change file and an include file, split at the byte 0xFE.
+//
+// Bits 5 and 6 of the first byte choose --capacity=K with K = 1, 2, 3 or 8.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +33,8 @@ inline int run_emittor_on_fuzz_input(const uint8_t* data, size_t size, size_t ma
   if (flags & 4) args.push_back("/c");
   if (flags & 8) args.push_back("c.ch");
   if (flags & 16) args.push_back("/u");  // bytes 128 to 255 kept
+  int k = fuzz_capacity_factor(flags >> 5);
+  if (k > 1) args.push_back("--capacity=" + std::to_string(k));
   CapturedConsole console;
   AmpleMemory memory;
   Emittor emittor(console, files, memory, Arguments(args));

@@ -14,6 +14,14 @@ struct FuzzInputParts {
   std::array<std::string, 3> files;  // master, change file, include file
 };
 
+// The capacity factor that two bits of the flags choose: the usual one, a
+// little more (where the wide tokens first appear), and the factor of the
+// large programs.
+inline int fuzz_capacity_factor(uint8_t bits) {
+  static constexpr int factors[] = {1, 2, 3, 8};
+  return factors[bits & 3];
+}
+
 inline FuzzInputParts split_fuzz_input(const uint8_t* data, size_t size) {
   FuzzInputParts parts;
   if (size == 0) return parts;

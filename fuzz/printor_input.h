@@ -7,7 +7,7 @@
 // formatter takes the master's own name for its change file and merges the
 // master with itself. Bit 1 names the master without its extension, so it
 // is found through the LIT default. Bit 2 adds --8bit, which keeps the
-// bytes 128 to 255.
+// bytes 128 to 255. Bits 3 and 4 choose --capacity=K with K = 1, 2, 3 or 8.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +42,8 @@ inline PrintorFuzzRun run_printor_on_fuzz_input(const uint8_t* data, size_t size
   std::vector<std::string> args = {master};
   if (!(flags & 1)) args.push_back("c.ch");
   if (flags & 4) args.push_back("--8bit");
+  int k = fuzz_capacity_factor(flags >> 3);
+  if (k > 1) args.push_back("--capacity=" + std::to_string(k));
   CapturedConsole console;
   AmpleMemory memory;
   Printor printor(console, files, memory, Arguments(args));

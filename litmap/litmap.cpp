@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/file_names.h"
+#include "common/long_options.h"
 #include "extractor/emittor.h"
 #include "litmap/captured_files.h"
 #include "litmap/message_filter.h"
@@ -84,7 +85,8 @@ bool Litmap::read_arguments(const Arguments& args) {
     } else if (a.rfind("--line=", 0) == 0) {
       mode_ = Mode::line;
       line_request_ = a.substr(7);
-    } else if (a == "--8bit") {
+    } else if (a == "--8bit" || a.rfind("--capacity", 0) == 0) {
+      // EMITTOR's own long options.
       emittor_args_.push_back(a);
     } else if (a.rfind("--", 0) == 0) {
       return false;
@@ -123,7 +125,10 @@ int Litmap::run() {
     return 2;
   }
   Arguments args(emittor_args_);
-  std::string master = FileArguments(args, files_).file_argument(1);
+  // The file names as EMITTOR reads them, without its long options.
+  LongOptions long_options;
+  Arguments file_args = take_long_options(args, files_, long_options);
+  std::string master = FileArguments(file_args, files_).file_argument(1);
   std::string pascal_name = change_extension(master, "PAS");
 
   // The extraction, exactly as EMITTOR runs it, with nothing written.
@@ -162,7 +167,7 @@ int Litmap::run() {
   }
 
   StreamLines streams;
-  streams.read_streams(files_, args);
+  streams.read_streams(files_, file_args);
   if (display_)
     for (auto& n : streams.file_names) n = display_(n);
   OriginPlaces places(recorder, streams, pascal_text);

@@ -104,6 +104,20 @@ TEST_F(LitmapRun, MacroTextAndItsArgument) {
   EXPECT_EQ(line_of("i:=i+1", 4), "t.lit(2,17) [section 1, macro bump used at t.lit(6,13)]\n");
 }
 
+// With --capacity the extraction keeps its wide tokens, and every place is
+// found as before.
+TEST_F(LitmapRun, PlacesAreTheSameWithALargerCapacity) {
+  for (const char* text : {"program", "i:=i+1", "10", "{1:}"}) {
+    auto [l, c] = find_in(pas, text);
+    std::string request = std::to_string(l) + "," + std::to_string(c + 1);
+    Outcome usual = run_litmap(fs, {"t.lit", "--line", request});
+    Outcome larger = run_litmap(fs, {"--capacity=3", "t.lit", "--line", request});
+    EXPECT_EQ(larger.code, 0) << larger.err;
+    EXPECT_EQ(larger.out, usual.out) << text;
+  }
+  EXPECT_EQ(line_of("i:=i+1", 1), "t.lit(2,14) [section 1, macro bump used at t.lit(6,13)]\n");
+}
+
 TEST_F(LitmapRun, FilterRewritesMessagesOnThePascalFile) {
   auto [l, c] = find_in(pas, "writeln");
   std::string in = "Compiling t.PAS\nt.PAS(" + std::to_string(l) + "," + std::to_string(c) +

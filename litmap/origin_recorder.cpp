@@ -85,7 +85,9 @@ Origin OriginRecorder::stored_origin(int bank, int pos) const {
 // in through the level's use; an argument's bytes carry their full origin.
 Origin OriginRecorder::effective(int bank, int pos, int depth) const {
   Origin o = stored_origin(bank, pos);
-  const Level& l = levels_[static_cast<size_t>(std::clamp(depth, 0, max_expansion_depth + 1))];
+  static const Level none{};
+  size_t slot = static_cast<size_t>(std::max(depth, 0));
+  const Level& l = slot < levels_.size() ? levels_[slot] : none;
   if (l.kind == LevelKind::parameter) return o;
   return Origin{o.place, l.chain};
 }
@@ -96,25 +98,29 @@ Origin OriginRecorder::section_start(int32_t s) const {
   return Origin{it->second, 0};
 }
 
-void OriginRecorder::token_read(uint16_t text, int pos) {
+void OriginRecorder::token_read(uint32_t text, int pos) {
   if (!byte_origins_built_) build_byte_origins();
-  int bank = text % zz;
+  int bank = static_cast<int>(text % zz);
   const TokenMemory& t = view_->tokens;
+  const TokenEncoding& e = t.encoding();
   last_byte_ = t.byte_at(bank, pos);
   last_pair_kind_ = -1;
   last_read_ = effective(bank, pos, view_->expander.expansion_depth());
   if (starts_token_pair(static_cast<uint8_t>(last_byte_)) &&
-      pos + 1 < t.tok_fill[static_cast<size_t>(bank)]) {
-    TokenPair pair = decode_token_pair(static_cast<uint8_t>(last_byte_), t.byte_at(bank, pos + 1));
+      pos + e.pair_width() - 1 < t.tok_fill[static_cast<size_t>(bank)]) {
+    TokenPair pair = t.token_at(bank, pos);
     last_pair_kind_ = static_cast<int>(pair.kind);
-    if (pair.kind == PairKind::section_number && !is_long_section_number(pair))
+    if (pair.kind == PairKind::section_number && !e.is_long_section_number(pair))
       last_read_ = section_start(pair.index);
   }
 }
 
-void OriginRecorder::level_entered(uint16_t p) {
+void OriginRecorder::level_entered(NameRef p) {
   int depth = view_->expander.expansion_depth();
-  Level& l = levels_[static_cast<size_t>(std::clamp(depth, 0, max_expansion_depth + 1))];
+  // A run with larger capacities may nest deeper than the usual stack.
+  size_t slot = static_cast<size_t>(std::max(depth, 0));
+  if (slot >= levels_.size()) levels_.resize(slot + 1);
+  Level& l = levels_[slot];
   const ExtractorNames& names = view_->names;
   if (last_byte_ == param_token ||
       (last_pair_kind_ == static_cast<int>(PairKind::name) && names.length(p) == 0)) {
@@ -142,11 +148,12 @@ void OriginRecorder::level_entered(uint16_t p) {
 
 // The argument's bytes are those of the calling text, except that a
 // parameter token of an enclosing call becomes a two-byte name token.
-void OriginRecorder::argument_taken(uint16_t text, int from, int to) {
+void OriginRecorder::argument_taken(uint32_t text, int from, int to) {
   if (!byte_origins_built_) build_byte_origins();
   const TokenMemory& t = view_->tokens;
   int depth = view_->expander.expansion_depth();
-  int src_bank = text % zz;
+  int src_bank = static_cast<int>(text % zz);
+  int pair_width = t.encoding().pair_width();
   int dest_bank = t.fill_bank;
   int dest = t.text_start[static_cast<size_t>(t.text_count)];
   int dest_end = t.tok_fill[static_cast<size_t>(dest_bank)];
@@ -155,8 +162,8 @@ void OriginRecorder::argument_taken(uint16_t text, int from, int to) {
   for (int pos = from; pos < to && dest < dest_end;) {
     uint8_t a = t.byte_at(src_bank, pos);
     Origin o = effective(src_bank, pos, depth);
-    int width = starts_token_pair(a) ? 2 : 1;
-    int dest_width = a == param_token ? 2 : width;
+    int width = starts_token_pair(a) ? pair_width : 1;
+    int dest_width = a == param_token ? pair_width : width;
     for (int i = 0; i < dest_width && dest < dest_end; ++i) out[static_cast<size_t>(dest++)] = o;
     pos += width;
   }

@@ -45,9 +45,9 @@ class OriginRecorder final : public ExtractionObserver, public assembler::Assemb
   void attach(const ExtractionView& view) override;
   void section_started() override;
   void token_started(int pos) override;
-  void token_read(uint16_t text, int pos) override;
-  void level_entered(uint16_t p) override;
-  void argument_taken(uint16_t text, int from, int to) override;
+  void token_read(uint32_t text, int pos) override;
+  void level_entered(NameRef p) override;
+  void argument_taken(uint32_t text, int from, int to) override;
   void section_ended(int32_t s) override;
   void item_begins() override;
   void run_opened() override;

@@ -42,6 +42,8 @@ def sources():
     s["c_capacity_token"] = "@ @p" + CR + CR.join(["'" + " " * 240 + "'"] * 70) + CR
     # 400 identifiers side by side reduce to a text nested 400 deep.
     s["c_capacity_stack"] = "@ @p" + CR + CR.join(["x " * 50] * 8) + CR
+    # The same with --capacity=2 (in the case's args): the stack holds them.
+    s["capacity_stack_with_capacity_2"] = s["c_capacity_stack"]
     # Pascal text in a section name that does not fit after a long line.
     pascal = "|" + "+".join(["y" * 14] * 20) + "|"
     s["c_capacity_buffer"] = ("@ @p @<Name " + pascal[:120] + CR + pascal[120:] + "@>" + CR +
