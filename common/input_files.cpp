@@ -70,76 +70,6 @@ size_t take_line_bytes(const uint8_t* p, size_t n, LineBuffer& line, int& len,
   return i;
 }
 
-// The position of the first carriage return, line feed or byte 26 in
-// p[0..n), or n; sixteen bytes at a time where the machine allows.
-size_t find_line_stop(const uint8_t* p, size_t n) {
-  size_t i = 0;
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
-                eof = _mm_set1_epi8(end_of_file_byte);
-  for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
-                               _mm_cmpeq_epi8(x, eof));
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (stops != 0) return i + static_cast<unsigned>(__builtin_ctz(stops));
-  }
-#endif
-  for (; i < n; ++i)
-    if (is_line_stop(p[i])) break;
-  return i;
-}
-
-// Passes over the whole lines of p[0..n) that read_raw_line would read
-// there, from the line start p[0] (neither "@" nor byte 26) up to the first
-// line that begins with "@" or byte 26, or that does not end in p[0..n)
-// for certain; returns where it stops (a line start) and adds the lines
-// passed to lines. A block of sixteen bytes where the machine allows,
-// looking one byte ahead for the line feed after a carriage return; a
-// block with a byte 26 or with a line that begins with "@" or byte 26 is
-// left to the line-by-line loop after it, which decides the same way.
-size_t pass_plain_lines(const uint8_t* p, size_t n, int& lines) {
-  size_t start = 0;
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10),
-                eof = _mm_set1_epi8(end_of_file_byte), at = _mm_set1_epi8('@'),
-                one = _mm_set1_epi8(1);
-  // The lines are counted in the vector, without a branch on where lines
-  // end: line lengths vary too much for a branch to be foreseen.
-  __m128i counted = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + 17 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    // Byte j: a line ends with byte i + j, so the next one starts after it.
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
-                                _mm_andnot_si128(_mm_cmpeq_epi8(y, lf), _mm_cmpeq_epi8(x, cr)));
-    __m128i odd = _mm_or_si128(
-        _mm_cmpeq_epi8(x, eof),
-        _mm_and_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(y, at), _mm_cmpeq_epi8(y, eof))));
-    if (_mm_movemask_epi8(odd) != 0) break;
-    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(ends, one), _mm_setzero_si128()));
-  }
-  lines += _mm_cvtsi128_si32(counted) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted));
-  // The line start reached: after the last line end before block i, found
-  // by the same rule (p[i] lies in the buffer, as i + 1 <= n).
-  start = i;
-  while (start > 0 && p[start - 1] != 10 && !(p[start - 1] == 13 && p[start] != 10)) --start;
-#endif
-  for (;;) {
-    size_t j = start + find_line_stop(p + start, n - start);
-    if (j == n || p[j] == end_of_file_byte) return start;
-    size_t next = j + 1;
-    if (p[j] == 13) {
-      if (next == n) return start;  // a line feed may follow in the next buffer
-      if (p[next] == 10) ++next;
-    }
-    ++lines;
-    start = next;
-    if (start == n || p[start] == '@' || p[start] == end_of_file_byte) return start;
-  }
-}
-
 // The carriage return, line feed or both that end a raw line.
 void pass_line_end(ReadBuffer& file) {
   int c = file.peek();
@@ -257,7 +187,7 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
     // The whole lines in the buffer in one go; a line that runs past it is
     // passed as read_raw_line would read it.
     int lines = 0;
-    size_t q = pass_plain_lines(s.file->data(), s.file->available(), lines);
+    size_t q = pass_lines_not_at(s.file->data(), s.file->available(), lines);
     if (lines > 0) {
       s.file->skip(q);
       passed += lines;
