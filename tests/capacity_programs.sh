@@ -2,9 +2,10 @@
 # The large programs of tests/tools/large_programs.py (a block of 10,000
 # statements, an array constant of 5,000 reals, a case statement of 2,000
 # labels): with the usual capacities both programs stop at them with a
-# capacity message; with --capacity=8 both go through without one, and the
-# extracted program, compiled with `fpc -Mtp` when fpc is present, prints
-# what it should.
+# capacity message; with --capacity=8 both go through without one, the Qel
+# files hold every statement, item and label as a small program has them,
+# and the extracted program, compiled with `fpc -Mtp` when fpc is present,
+# prints what it should.
 #
 # Usage: capacity_programs.sh EMITTOR PRINTOR
 set -u
@@ -45,5 +46,6 @@ for name in block array cases; do
     fi
   fi
 done
+python3 "$here/tools/large_programs.py" --check . || fail "the Qel files"
 [ "$failed" -eq 0 ] && echo "capacity programs: all passed"
 exit "$failed"

@@ -6,8 +6,12 @@ stop at them; with --capacity=8 they go through. Each program prints one
 line, named in the file next to it (NAME.expected).
 
     large_programs.py DIR [SCALE]
+    large_programs.py --check DIR
 
-SCALE (default 1) divides the sizes, for quick runs."""
+SCALE (default 1) divides the sizes, for quick runs. With --check, the Qel
+files that printor made of the programs in DIR must hold every statement,
+item and label, in order, as a program small enough for the usual
+capacities has them."""
 import os
 import sys
 
@@ -38,7 +42,39 @@ def case(n):
     return source, "%d\n" % (2 * (n - 1))
 
 
+def qel_holds_everything(folder):
+    """The layout of one statement, item or label does not depend on how
+    many there are, so each one of them must stand in the document."""
+    def read(name):
+        with open(os.path.join(folder, name + ".QEL"), newline="") as f:
+            return f.read()
+
+    def in_order(text, pieces):
+        pos = 0
+        for piece in pieces:
+            pos = text.find(piece, pos)
+            if pos < 0:
+                return piece
+            pos += len(piece)
+        return None
+
+    missing = {
+        "block": in_order(read("block"), ("$\\\\{x%d}\\K%d$;" % (i % 50, i) for i in range(10000))),
+        "cases": in_order(read("cases"), ("\\4%d: \\37$\\|y\\K%d$;" % (i, 2 * i) for i in range(2000))),
+    }
+    # The list of numbers is broken into lines; without the breaks it is one.
+    items = ",\\39".join("%d.5" % (i % 100) for i in range(5000))
+    if "=(" + items + ")" not in read("array").replace("%\r\n", ""):
+        missing["array"] = "the list of 5000 numbers"
+    for name, piece in missing.items():
+        if piece is not None:
+            print("FAIL %s.QEL: %s is missing" % (name, piece))
+    return all(piece is None for piece in missing.values())
+
+
 def main():
+    if sys.argv[1] == "--check":
+        sys.exit(0 if qel_holds_everything(sys.argv[2]) else 1)
     folder = sys.argv[1]
     scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     os.makedirs(folder, exist_ok=True)
