@@ -10,10 +10,13 @@ file named in `expected/` too must hold those bytes afterwards (an earlier
 output that a run must leave alone, or replace); any other input file must
 be left as it was.
 
-    run_cases.py PROGRAM CASES_DIR [--update] [names...]
+    run_cases.py PROGRAM CASES_DIR [--update] [--with-arg=ARG] [names...]
 
 --update rewrites the expectations from what the program did: use it only
-to review a deliberate change, then check every byte against the rules."""
+to review a deliberate change, then check every byte against the rules.
+--with-arg=ARG adds ARG after every case's arguments (--with-arg=--capacity=3:
+larger tables change nothing else); the cases that stop at a capacity are
+passed over then."""
 import difflib
 import os
 import shutil
@@ -34,7 +37,7 @@ def show_diff(name, want, got):
     return out if out else "  (differ in bytes: %r vs %r)\n" % (want[-80:], got[-80:])
 
 
-def run_case(program, case_dir, update):
+def run_case(program, case_dir, update, extra_args=()):
     work = tempfile.mkdtemp(prefix="litcase_")
     try:
         inputs = set()
@@ -54,6 +57,7 @@ def run_case(program, case_dir, update):
         args_path = os.path.join(case_dir, "args")
         if os.path.exists(args_path):
             args = [a for a in read(args_path).decode("latin-1").split("\n") if a != ""]
+        args += list(extra_args)
         try:
             proc = subprocess.run([program] + args, cwd=work, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, timeout=60)
@@ -132,14 +136,20 @@ def run_case(program, case_dir, update):
 def main():
     argv = sys.argv[1:]
     update = "--update" in argv
-    argv = [a for a in argv if a != "--update"]
+    extra = [a[len("--with-arg="):] for a in argv if a.startswith("--with-arg=")]
+    argv = [a for a in argv if a != "--update" and not a.startswith("--with-arg=")]
     program, cases_root, only = os.path.abspath(argv[0]), argv[1], argv[2:]
     names = sorted(n for n in os.listdir(cases_root) if os.path.isdir(os.path.join(cases_root, n)))
     if only:
         names = [n for n in names if n in only]
+    if extra:
+        def stops_at_a_capacity(name):
+            console = os.path.join(cases_root, name, "expected", "console")
+            return os.path.exists(console) and b"capacity exceeded" in read(console)
+        names = [n for n in names if not stops_at_a_capacity(n)]
     failed = 0
     for name in names:
-        problems = run_case(program, os.path.join(cases_root, name), update)
+        problems = run_case(program, os.path.join(cases_root, name), update, extra)
         if problems:
             failed += 1
             print("FAIL %s" % name)
