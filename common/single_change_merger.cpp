@@ -36,8 +36,13 @@ void SingleChangeMerger::start_pass(const std::string& master, const std::string
   master_top = 0;
   change_top = 0;
   open_master_or_stop(inputs_, master_top, master, reporter_);
-  change_count = open_change_file(inputs_, change_top, change) ? 1 : 0;
+  // A change file whose priming found no change and no control line finds
+  // the same again, since the files stay as they are during a run: it is
+  // not read a second time (nor counted, as a file that holds no change
+  // never shows its line count).
+  if (!change_file_idle_) change_count = open_change_file(inputs_, change_top, change) ? 1 : 0;
   start_pass();
+  change_file_idle_ = change_top == 0 && pending_.length == 0 && !primed_control_line_;
 }
 
 void SingleChangeMerger::start_pass() {
@@ -59,6 +64,7 @@ void SingleChangeMerger::start_pass() {
 
 void SingleChangeMerger::prime_change() {
   pending_.length = 0;
+  primed_control_line_ = false;
   for (;;) {
     // The change file is read while it is primed. A line that does not
     // begin with "@" is no control line: such lines are only counted,
@@ -66,6 +72,7 @@ void SingleChangeMerger::prime_change() {
     line_number += inputs_.pass_lines_without_at(change_top);
     if (!read_current()) return;
     char c = control_letter(line_);
+    if (c == 'x' || c == 'y' || c == 'z') primed_control_line_ = true;
     if (c == 'y' || c == 'z') {
       line_.line_pos = 2;
       reporter_.report_front_end_error("! Where is the matching @x?");

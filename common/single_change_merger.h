@@ -55,6 +55,11 @@ class SingleChangeMerger {
   void deliver();
 
   bool reading_stopped_ = false;
+  // Whether the priming of the last pass met a control line (and so may
+  // have reported it), and whether the change file then proved to hold no
+  // change: read again, it would be passed to its end in silence.
+  bool primed_control_line_ = false;
+  bool change_file_idle_ = false;
   InputFiles& inputs_;
   Reporter& reporter_;
   LineBuffer& line_;

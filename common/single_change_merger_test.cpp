@@ -227,5 +227,52 @@ TEST_F(SingleMerging, PassingLinesWithoutStopsFindsWhatReadingFinds) {
   }
 }
 
+// The second pass of a run gives what a first reading of the files gives,
+// whether the change file held a change or not: a change file that proved
+// to hold none in the first pass need not be read again.
+TEST_F(SingleMerging, TheSecondPassDeliversWhatAFreshReadingDelivers) {
+  auto pass = [&](SingleChangeMerger& m, bool quiet) {
+    reporter.set_front_end_quiet(quiet);
+    m.start_pass("m", "c");
+    V out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      m.next_line();
+      if (m.input_ended) break;
+      out.push_back(std::to_string(m.line_number) + (m.change_active ? "c " : " ") +
+                    std::string(reinterpret_cast<const char*>(line.line_buf.data()),
+                                static_cast<size_t>(line.line_end)));
+    }
+    m.report_unmatched_changes();
+    out.push_back(console.text());
+    return out;
+  };
+  files.files["m"] = "a\n@ b\n|c|\nd\n";
+  const char* changes[] = {
+      nullptr,
+      "",
+      "commentary\nonly\n",
+      "@y\nbefore any x\n",
+      "@z\n",
+      "@x\nd\n@y\nD\n@z\n",
+      "@x\nnever\n@y\n@z\n",
+      "text\n@x\n",
+  };
+  for (const char* change : changes) {
+    if (change)
+      files.files["c"] = change;
+    else
+      files.files.erase("c");
+    auto no_marks = [] {};
+    SingleChangeMerger twice(inputs, reporter, line, no_marks);
+    pass(twice, true);
+    console.clear();
+    V second = pass(twice, false);
+    console.clear();
+    SingleChangeMerger fresh(inputs, reporter, line, no_marks);
+    EXPECT_EQ(second, pass(fresh, false)) << (change ? change : "no change file");
+    console.clear();
+  }
+}
+
 }  // namespace
 }  // namespace lit
