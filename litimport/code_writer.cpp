@@ -209,7 +209,7 @@ bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
     }
     if (r) {
       // Line for line, the section's own code writes the line ends.
-      if (keep_lines_) space = first ? std::string() : " ";
+      if (keep_lines_) space = first ? std::string() : std::string(1, ' ');
       append(out, space.empty() && !first ? " " : space, "@<" + r->name + "@>");
       k = r->end - 1;
       first = false;
@@ -220,14 +220,14 @@ bool CodeWriter::write(size_t from, size_t to, const std::set<size_t>& skip,
     // Each assembler line on a LIT line of its own, as in the program.
     if (!keep_lines_ && !first && space.find('\n') == std::string::npos &&
         (t.kind == TokenKind::asm_line || (k > 0 && tokens_[k - 1].kind == TokenKind::asm_line)))
-      space = "\n";
+      space.assign(1, '\n');
     if (!first && space.empty()) {
       const Token* before = previous_code(k, 1);
       // A digit then a word: EMITTOR would read an `e` as an exponent.
       if (t.kind == TokenKind::word && before && k > 0 && &tokens_[k - 1] == before &&
           (before->kind == TokenKind::integer || before->kind == TokenKind::real ||
            before->kind == TokenKind::hex))
-        space = " ";
+        space.assign(1, ' ');
     }
     append(out, space, text);
     first = false;
