@@ -169,9 +169,12 @@ class DocumentBuilder {
       p.title = k_end > k ? std::string(shape.is_unit ? "The routines of the interface." : "Routine headings.")
                           : title_of(part, shape.is_unit);
       add_locals(p, part, part.name);
-      if (part.kind == PartKind::routine || part.kind == PartKind::main_block)
+      if (part.kind == PartKind::routine || part.kind == PartKind::main_block) {
         split_statements(p, part.kind == PartKind::main_block ? std::string("the main block") : quoted(part.name));
-      pieces.push_back(std::move(p));
+        pieces.push_back(std::move(p));
+      } else {
+        split_declarations(std::move(p), pieces);
+      }
       begin = pieces.back().end;
       k = k_end;
     }
@@ -251,6 +254,48 @@ class DocumentBuilder {
       p.children.push_back(std::move(part));
       from = to;
     }
+  }
+
+  // A long declaration part goes on in further sections of the unnamed
+  // program, cut after a semicolon outside parentheses (EMITTOR wants the
+  // parentheses of each section's code balanced).
+  void split_declarations(Piece p, std::vector<Piece>& pieces) {
+    if (!p.locals.empty()) {
+      pieces.push_back(std::move(p));
+      return;
+    }
+    int depth = 0;
+    size_t since = 0;
+    size_t from = p.begin;
+    std::string title = p.title;
+    for (size_t i = p.first_code; i < p.end; ++i) {
+      const Token& t = tokens_[i];
+      if (!is_code(t)) continue;
+      ++since;
+      if (t.kind != TokenKind::symbol) continue;
+      if (t.text == "(" || t.text == "[" || t.text == "(.") ++depth;
+      if (t.text == ")" || t.text == "]" || t.text == ".)") --depth;
+      if (t.text == ";" && depth == 0 && since >= statements_per_section) {
+        size_t to = boundary_after(i);
+        if (to >= p.end) break;
+        Piece part = p;
+        part.begin = from;
+        part.end = to;
+        if (from != p.begin) {
+          part.first_code = from;
+          part.title = title.substr(0, title.size() - 1) + ", continued.";
+        }
+        pieces.push_back(std::move(part));
+        from = to;
+        since = 0;
+      }
+    }
+    if (from != p.begin) {
+      p.first_code = from;
+      p.title = title.substr(0, title.size() - 1) + ", continued.";
+    }
+    p.begin = from;
+    pieces.push_back(std::move(p));
   }
 
   bool standalone(size_t i) const {

@@ -267,6 +267,78 @@ bool looks_like_program(const std::vector<Token>& tokens) {
   return false;
 }
 
-ProgramShape find_parts(const std::vector<Token>& tokens) { return PartFinder(tokens).run(); }
+namespace {
+
+// The joints by layout, for a program whose structure the finder cannot
+// follow (conditional directives around alternative headings, say): a part
+// begins at each word that starts one when it stands at the very start of
+// its line after a semicolon.
+ProgramShape parts_by_layout(const std::vector<Token>& tokens) {
+  ProgramShape shape;
+  // Only the last `begin` at the margin is taken for the main block: the
+  // others begin the bodies of routines.
+  size_t last_begin = tokens.size();
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (tokens[i].kind == TokenKind::word && lower(tokens[i].text) == "begin" && tokens[i].first_on_line &&
+        (tokens[i].space_before.empty() || tokens[i].space_before.back() == '\n'))
+      last_begin = i;
+  const Token* previous = nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (!is_code(t)) continue;
+    std::string w = t.kind == TokenKind::word ? lower(t.text) : std::string();
+    bool at_margin = t.first_on_line && (t.space_before.empty() || t.space_before.back() == '\n');
+    bool after_semicolon = previous && previous->kind == TokenKind::symbol && previous->text == ";";
+    bool starts = !previous || (at_margin && after_semicolon &&
+                                (is_declaration_word(w) || is_routine_word(w) || w == "class" ||
+                                 (w == "begin" && i == last_begin) ||
+                                 w == "implementation" || w == "initialization" || w == "finalization"));
+    if (starts) {
+      if (!shape.parts.empty()) shape.parts.back().end = i;
+      Part p;
+      p.first = i;
+      p.word = w;
+      bool heading = !previous && (w == "program" || w == "unit" || w == "library");
+      p.kind = heading                 ? PartKind::heading
+               : is_declaration_word(w) ? PartKind::declarations
+               : w == "implementation"  ? PartKind::unit_part
+               : (w == "begin" || w == "initialization" || w == "finalization") ? PartKind::main_block
+                                                                                 : PartKind::routine;
+      if (p.kind == PartKind::routine && is_routine_word(w) + (w == "class") > 0) {
+        size_t j = i + 1;
+        while (j < tokens.size() && !is_code(tokens[j])) ++j;
+        if (w == "class" && j < tokens.size()) {
+          p.word = lower(tokens[j].text);
+          ++j;
+          while (j < tokens.size() && !is_code(tokens[j])) ++j;
+        }
+        if (j < tokens.size() && tokens[j].kind == TokenKind::word && p.word != "operator") p.name = tokens[j].text;
+      }
+      if (p.kind == PartKind::heading) {
+        size_t j = i + 1;
+        while (j < tokens.size() && !is_code(tokens[j])) ++j;
+        if (j < tokens.size() && tokens[j].kind == TokenKind::word) p.name = tokens[j].text;
+      }
+      shape.parts.push_back(p);
+    }
+    previous = &t;
+  }
+  if (!shape.parts.empty()) shape.parts.back().end = tokens.size();
+  if (!shape.parts.empty()) {
+    std::string w = shape.parts[0].word;
+    shape.headed = w == "program" || w == "unit" || w == "library";
+    shape.is_unit = w == "unit";
+  }
+  shape.found = shape.parts.size() > 1;
+  return shape;
+}
+
+}  // namespace
+
+ProgramShape find_parts(const std::vector<Token>& tokens) {
+  ProgramShape shape = PartFinder(tokens).run();
+  if (!shape.found) shape = parts_by_layout(tokens);
+  return shape;
+}
 
 }  // namespace litimport

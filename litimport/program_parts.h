@@ -34,6 +34,9 @@ struct ProgramShape {
 // Whether the first code word makes the text a program or a unit at all.
 bool looks_like_program(const std::vector<Token>& tokens);
 
+// The parts by the program's structure, or, where that cannot be followed,
+// by its layout (a part begins at a word like `procedure` at the start of
+// its line after a semicolon).
 ProgramShape find_parts(const std::vector<Token>& tokens);
 
 }  // namespace litimport

@@ -79,6 +79,19 @@ TEST(ProgramParts, WhatCannotBeCutStaysWhole) {
   EXPECT_EQ(shape_of("program p; procedure q; x := 1; begin end."), "not found");
 }
 
+TEST(ProgramParts, AlternativeHeadingsAreCutByLayout) {
+  EXPECT_EQ(shape_of("program p;\n"
+                     "procedure a;\nbegin\nend;\n"
+                     "{$ifdef x}\nprocedure b(i: integer);\n{$else}\nprocedure b(i: longint);\n{$endif}\n"
+                     "begin\nend;\n"
+                     "begin\n  a\nend.\n"),
+            "program p\n"
+            "procedure a\n"
+            "procedure b\n"
+            "procedure b\n"
+            "begin\n");
+}
+
 TEST(ProgramParts, WhatIsAProgram) {
   struct {
     const char* text;

@@ -3,15 +3,16 @@
 with fpc as it stands, brought into a LIT source with litimport, extracted
 again with emittor, and the Pascal file (under the original's file name,
 in a folder whose path has the same length) compiled with the same options;
-the two stripped executables must be the same bytes.
+the two stripped executables must be the same bytes (for a unit, its two
+object files).
 
     litimport_round_trip.py --litimport L --emittor E [--printor P [--lithtml H]] [--fpc-options OPTS]
                             [--jobs N] [--report FILE] [--keep DIR] PATH...
 
 A PATH is a Pascal file or a folder searched for *.pas and *.pp files. A file
 counts as a standalone program when fpc compiles it alone in an empty folder
-into an executable (with --folder: beside the other files of its folder);
-files that do not (units, programs that need files
+into an executable or a unit (with --folder: beside the other files of its
+folder); files that do not (units, programs that need files
 beside them, programs fpc rejects) are counted and passed over. With
 --printor each LIT source is also formatted and must end without an error
 (exit code 0); with --lithtml its page is made too and must be written
@@ -38,14 +39,18 @@ def run(cmd, cwd, timeout=120):
 
 
 def compile_in(folder, name, options):
+    """The stripped executable, or for a unit its object file (the unit's
+    .ppu holds the source file's time), and the compiler's last words."""
     code, out, err = run(["fpc"] + options + [name], folder)
-    exe = os.path.join(folder, os.path.splitext(name)[0])
-    if code != 0 or not os.path.isfile(exe):
+    stem = os.path.join(folder, os.path.splitext(name)[0])
+    if code == 0 and not os.path.isfile(stem) and os.path.isfile(stem + ".ppu"):
+        stem += ".o"
+    if code != 0 or not os.path.isfile(stem):
         reasons = [l for l in (out + err).splitlines() if "Fatal:" in l or "Error:" in l]
         if code == 0:
-            reasons = ["no executable (a unit or a library)"]
+            reasons = ["neither an executable nor a unit"]
         return None, reasons[0] if reasons else out + err
-    with open(exe, "rb") as f:
+    with open(stem, "rb") as f:
         return f.read(), out
 
 
