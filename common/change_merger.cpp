@@ -5,7 +5,7 @@
 
 #include "common/source_files.h"
 
-namespace lit {
+namespace lit::extractor {
 
 ChangeMerger::ChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line)
     : inputs_(inputs), reporter_(reporter), line_(line) {}
@@ -223,4 +223,4 @@ void ChangeMerger::open_streams(const std::string& master,
   }
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

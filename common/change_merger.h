@@ -10,7 +10,7 @@
 #include "common/change_lines.h"
 #include "common/input_files.h"
 
-namespace lit {
+namespace lit::extractor {
 
 class ChangeMerger {
  public:
@@ -65,4 +65,4 @@ class ChangeMerger {
   std::array<PendingLine, max_change_files + 1> pending_{};
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -9,7 +9,7 @@
 
 #include "common/merger_location.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 using V = std::vector<std::string>;
@@ -133,4 +133,4 @@ TEST_F(Merging, PassingLinesWithoutStopsFindsWhatReadingFinds) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -5,7 +5,7 @@
 
 #include "common/char_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity, int k)
     : NameTable(reporter, bank_capacity, extractor_max_name_index * k),
@@ -119,4 +119,4 @@ NameRef ExtractorNames::enter_parameter(uint32_t text) {
   return p;
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -7,7 +7,7 @@
 #include "common/capacity.h"
 #include "common/name_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 enum NameKind : uint16_t {
   kind_ordinary = 0,
@@ -70,4 +70,4 @@ class ExtractorNames : public NameTable {
   std::array<uint32_t, chain_count> prefix_heads_{};
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

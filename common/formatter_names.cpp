@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace lit {
+namespace lit::formatter {
 
 FormatterNames::FormatterNames(Reporter& reporter, int k)
     : NameTable(reporter, formatter_bank_capacity * k, formatter_max_name_index * k),
@@ -47,4 +47,4 @@ NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int 
   return p;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -6,7 +6,7 @@
 #include "common/capacity.h"
 #include "common/name_table.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int formatter_max_name_index = 4984;
 constexpr int formatter_bank_capacity = 6400;
@@ -47,4 +47,4 @@ class FormatterNames : public NameTable {
   std::vector<uint32_t> index_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

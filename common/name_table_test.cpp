@@ -20,7 +20,7 @@ std::string numbered(const char* stem, int i) {
 
 class ExtractorNameTable : public ::testing::Test {
  protected:
-  NameRef look(NameKind k, const std::string& s) {
+  NameRef look(extractor::NameKind k, const std::string& s) {
     return names.lookup_name(k, bytes(s), static_cast<int>(s.size()));
   }
   std::string text_of(NameRef p) {
@@ -30,16 +30,16 @@ class ExtractorNameTable : public ::testing::Test {
   }
   CapturedConsole console;
   Reporter reporter{console};
-  ExtractorNames names{reporter, extractor_bank_capacity};
+  extractor::ExtractorNames names{reporter, extractor::extractor_bank_capacity};
 };
 
 TEST_F(ExtractorNameTable, EqualTextsShareOneEntry) {
-  NameRef a = look(kind_ordinary, "alpha");
-  NameRef b = look(kind_ordinary, "beta");
+  NameRef a = look(extractor::kind_ordinary, "alpha");
+  NameRef b = look(extractor::kind_ordinary, "beta");
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
-  EXPECT_EQ(look(kind_ordinary, "alpha"), a);
-  EXPECT_NE(look(kind_ordinary, "Alpha"), a);  // letter case counts
+  EXPECT_EQ(look(extractor::kind_ordinary, "alpha"), a);
+  EXPECT_NE(look(extractor::kind_ordinary, "Alpha"), a);  // letter case counts
   EXPECT_EQ(text_of(a), "alpha");
   EXPECT_EQ(text_of(names.name_count), "IMPOSSIBLE");
   EXPECT_EQ(console.text(), "");
@@ -47,61 +47,61 @@ TEST_F(ExtractorNameTable, EqualTextsShareOneEntry) {
 
 TEST_F(ExtractorNameTable, ConflictInTheFirst25Characters) {
   std::string first = "abcdefghijklmnopqrstuvwxyFIRST";
-  look(kind_ordinary, first);
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
+  look(extractor::kind_ordinary, first);
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
   EXPECT_EQ(console.text(), "\n! Identifier conflict with " + first);
   EXPECT_EQ(reporter.run_status(), RunStatus::error);
 }
 
 TEST_F(ExtractorNameTable, NoConflictBelow25Characters) {
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwA");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwB");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxy");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwx");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwA");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwB");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxy");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwx");
   EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(ExtractorNameTable, ConflictWithAName25Long) {
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxy");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxyz");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxy");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(console.text(), "\n! Identifier conflict with abcdefghijklmnopqrstuvwxy");
 }
 
 TEST_F(ExtractorNameTable, MacroNamesAreNotCheckedForConflicts) {
-  look(kind_simple, "abcdefghijklmnopqrstuvwxyFIRST");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
+  look(extractor::kind_simple, "abcdefghijklmnopqrstuvwxyFIRST");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
   EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(ExtractorNameTable, DefinitionsAfterUseAndTwice) {
-  NameRef p = look(kind_ordinary, "used");
-  EXPECT_EQ(look(kind_simple, "used"), p);
+  NameRef p = look(extractor::kind_ordinary, "used");
+  EXPECT_EQ(look(extractor::kind_simple, "used"), p);
   EXPECT_EQ(console.text(), "");
-  EXPECT_EQ(names.name_kind[p], kind_simple);
+  EXPECT_EQ(names.name_kind[p], extractor::kind_simple);
 
-  NameRef q = look(kind_ordinary, "early");
-  EXPECT_EQ(look(kind_numeric, "early"), q);
+  NameRef q = look(extractor::kind_ordinary, "early");
+  EXPECT_EQ(look(extractor::kind_numeric, "early"), q);
   EXPECT_EQ(console.text(), "\n! This identifier has already appeared");
   console.clear();
 
-  EXPECT_EQ(look(kind_parametric, "used"), p);
+  EXPECT_EQ(look(extractor::kind_parametric, "used"), p);
   EXPECT_EQ(console.text(), "\n! This identifier was defined before");
-  EXPECT_EQ(names.name_kind[p], kind_parametric);
+  EXPECT_EQ(names.name_kind[p], extractor::kind_parametric);
 }
 
 TEST_F(ExtractorNameTable, DefinedNameLeavesThePrefixChain) {
   // Once defined, an identifier no longer takes part in the conflict check.
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxyFIRST");
-  look(kind_simple, "abcdefghijklmnopqrstuvwxyFIRST");
-  look(kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxyFIRST");
+  look(extractor::kind_simple, "abcdefghijklmnopqrstuvwxyFIRST");
+  look(extractor::kind_ordinary, "abcdefghijklmnopqrstuvwxySECOND");
   EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(ExtractorNameTable, Index4584IsTheLast) {
-  for (int i = 1; i <= 4584; ++i) ASSERT_EQ(look(kind_ordinary, numbered("n", i)), i);
+  for (int i = 1; i <= 4584; ++i) ASSERT_EQ(look(extractor::kind_ordinary, numbered("n", i)), i);
   EXPECT_EQ(console.text(), "");
   try {
-    look(kind_ordinary, "one_more");
+    look(extractor::kind_ordinary, "one_more");
     FAIL();
   } catch (const RunStop& s) {
     EXPECT_EQ(s.exit_code, 3);
@@ -112,22 +112,22 @@ TEST_F(ExtractorNameTable, Index4584IsTheLast) {
 TEST(ExtractorNameBanks, BankFilledExactly) {
   CapturedConsole console;
   Reporter reporter(console);
-  ExtractorNames names(reporter, 10);
+  extractor::ExtractorNames names(reporter, 10);
   // Entries 1 and 17 share bank 1 of capacity 10.
   std::string six(6, 'a'), four = "bbbb", more = "c";
-  names.lookup_name(kind_ordinary, bytes(six), 6);
+  names.lookup_name(extractor::kind_ordinary, bytes(six), 6);
   for (int i = 2; i <= 16; ++i) {
     std::string s = numbered("x", i);
-    names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size()));
+    names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size()));
   }
-  names.lookup_name(kind_ordinary, bytes(four), 4);
+  names.lookup_name(extractor::kind_ordinary, bytes(four), 4);
   EXPECT_EQ(names.bank_fill[1], 10);
   for (int i = 18; i <= 32; ++i) {
     std::string s = numbered("y", i);
-    names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size()));
+    names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size()));
   }
   EXPECT_EQ(console.text(), "");
-  EXPECT_THROW(names.lookup_name(kind_ordinary, bytes("zz"), 2), RunStop);
+  EXPECT_THROW(names.lookup_name(extractor::kind_ordinary, bytes("zz"), 2), RunStop);
   EXPECT_EQ(console.text(), "\n! Sorry, byte memory capacity exceeded");
 }
 
@@ -136,21 +136,21 @@ TEST(ExtractorNameBanks, BankFilledExactly) {
 TEST(ExtractorNameTableTwice, Index9168IsTheLast) {
   CapturedConsole console;
   Reporter reporter(console);
-  ExtractorNames names(reporter, 2 * extractor_bank_capacity, 2);
+  extractor::ExtractorNames names(reporter, 2 * extractor::extractor_bank_capacity, 2);
   for (int i = 1; i <= 9168; ++i) {
     std::string s = numbered("n", i);
-    ASSERT_EQ(names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
+    ASSERT_EQ(names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
   }
   for (int i = 1; i <= 9168; i += 997) {
     std::string s = numbered("n", i);
-    EXPECT_EQ(names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
+    EXPECT_EQ(names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size())), i);
   }
   EXPECT_EQ(console.text(), "");
-  EXPECT_THROW(names.lookup_name(kind_ordinary, bytes("one_more"), 8), RunStop);
+  EXPECT_THROW(names.lookup_name(extractor::kind_ordinary, bytes("one_more"), 8), RunStop);
   EXPECT_EQ(console.text(), "\n! Sorry, name capacity exceeded");
 }
 
-class StringsCounted : public StringNumbering {
+class StringsCounted : public extractor::StringNumbering {
  public:
   uint16_t number_string(const uint8_t* text, int l, int dc) override {
     last = std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(l));
@@ -165,22 +165,23 @@ TEST_F(ExtractorNameTable, StringsAreNumberedOnceAndNeverConflict) {
   StringsCounted strings;
   names.set_string_numbering(&strings);
   std::string s = "\"abcdefghijklmnopqrstuvwxyz1";
-  NameRef p = names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size()), 0);
-  EXPECT_EQ(names.name_kind[p], kind_numeric);
+  NameRef p = names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size()), 0);
+  EXPECT_EQ(names.name_kind[p], extractor::kind_numeric);
   EXPECT_EQ(names.name_meaning[p], 777);
   EXPECT_EQ(strings.last, s);
   strings.last.clear();
-  EXPECT_EQ(names.lookup_name(kind_ordinary, bytes(s), static_cast<int>(s.size()), 0), p);
+  EXPECT_EQ(names.lookup_name(extractor::kind_ordinary, bytes(s), static_cast<int>(s.size()), 0),
+            p);
   EXPECT_EQ(strings.last, "");
   std::string t = "\"abcdefghijklmnopqrstuvwxyz2";
-  names.lookup_name(kind_ordinary, bytes(t), static_cast<int>(t.size()), 0);
+  names.lookup_name(extractor::kind_ordinary, bytes(t), static_cast<int>(t.size()), 0);
   EXPECT_EQ(console.text(), "");
 }
 
 TEST(FormatterNameTable, OneEntryPerCategory) {
   CapturedConsole console;
   Reporter reporter(console);
-  FormatterNames names(reporter);
+  formatter::FormatterNames names(reporter);
   NameRef reserved = names.lookup_name(7, bytes("begin"), 5);
   EXPECT_EQ(names.lookup_name(0, bytes("begin"), 5), reserved);
   NameRef index = names.lookup_name(1, bytes("begin"), 5);
@@ -196,7 +197,7 @@ TEST(FormatterNameTable, OneEntryPerCategory) {
 TEST(FormatterNameTable, Index4984IsTheLast) {
   CapturedConsole console;
   Reporter reporter(console);
-  FormatterNames names(reporter);
+  formatter::FormatterNames names(reporter);
   for (int i = 1; i <= 4984; ++i) {
     std::string s = numbered("n", i);
     ASSERT_EQ(names.lookup_name(0, bytes(s), static_cast<int>(s.size())), i);
@@ -208,7 +209,7 @@ TEST(FormatterNameTable, Index4984IsTheLast) {
 TEST(FormatterNameTable, TwiceTheCapacityHolds9968NamesAnd12800CharactersABank) {
   CapturedConsole console;
   Reporter reporter(console);
-  FormatterNames names(reporter, 2);
+  formatter::FormatterNames names(reporter, 2);
   EXPECT_EQ(names.bank_capacity(), 12800);
   for (int i = 1; i <= 9968; ++i) {
     std::string s = numbered("n", i);
@@ -218,7 +219,7 @@ TEST(FormatterNameTable, TwiceTheCapacityHolds9968NamesAnd12800CharactersABank) 
   EXPECT_EQ(console.text(), "\n! Sorry, name capacity exceeded");
 
   // Entry 17 shares bank 1 with entry 1: 12800 characters fill it exactly.
-  FormatterNames banks(reporter, 2);
+  formatter::FormatterNames banks(reporter, 2);
   std::string big(6400, 'a'), second(6400, 'b');
   banks.lookup_name(0, bytes(big), 6400);
   for (int i = 2; i <= 16; ++i) {

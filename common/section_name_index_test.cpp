@@ -191,7 +191,8 @@ bool compare_runs(uint32_t seed, int lookups, const NameShape& shape, Args... ar
 TEST(SectionNameIndex, SameAsTheWalksOnShortNames) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
-    compare_runs<ExtractorNames>(seed, 120, {"ab", 0, 5}, extractor_bank_capacity);
+    compare_runs<extractor::ExtractorNames>(seed, 120, {"ab", 0, 5},
+                                            extractor::extractor_bank_capacity);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -201,7 +202,7 @@ TEST(SectionNameIndex, SameAsTheWalksOnLongerNames) {
   // compare as unsigned.
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
-    compare_runs<FormatterNames>(seed, 600, {std::string("ab .z\xe9", 6), 1, 9});
+    compare_runs<formatter::FormatterNames>(seed, 600, {std::string("ab .z\xe9", 6), 1, 9});
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -211,17 +212,19 @@ TEST(SectionNameIndex, SameAsTheWalksOnLongerNames) {
 TEST(SectionNameIndex, SameAsTheWalksOnManyNames) {
   for (uint32_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
-    compare_runs<ExtractorNames>(seed, 3000, {"ab", 11, 11}, extractor_bank_capacity);
+    compare_runs<extractor::ExtractorNames>(seed, 3000, {"ab", 11, 11},
+                                            extractor::extractor_bank_capacity);
     if (::testing::Test::HasFailure()) return;
   }
-  EXPECT_TRUE(compare_runs<ExtractorNames>(5, 20000, {"ab", 13, 13}, extractor_bank_capacity));
+  EXPECT_TRUE(compare_runs<extractor::ExtractorNames>(5, 20000, {"ab", 13, 13},
+                                                      extractor::extractor_bank_capacity));
 }
 
 // A small bank fills up: both stop at the same lookup with the same message.
 TEST(SectionNameIndex, SameStopAtTheByteCapacity) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    EXPECT_TRUE(compare_runs<ExtractorNames>(seed, 2000, {"abc", 6, 8}, 40));
+    EXPECT_TRUE(compare_runs<extractor::ExtractorNames>(seed, 2000, {"abc", 6, 8}, 40));
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -231,8 +234,8 @@ TEST(SectionNameIndex, SameStopAtTheByteCapacity) {
 TEST(SectionNameIndex, SameAsTheWalksOnSortedNames) {
   CapturedConsole console;
   Reporter reporter(console);
-  ExtractorNames indexed_names(reporter, extractor_bank_capacity);
-  ExtractorNames walked_names(reporter, extractor_bank_capacity);
+  extractor::ExtractorNames indexed_names(reporter, extractor::extractor_bank_capacity);
+  extractor::ExtractorNames walked_names(reporter, extractor::extractor_bank_capacity);
   SectionNameTree tree(indexed_names, reporter);
   WalkedTree walk(walked_names, reporter);
   auto both = [&](const std::string& s) {
@@ -260,7 +263,7 @@ TEST(SectionNameIndex, SameAsTheWalksOnSortedNames) {
 TEST(SectionNameIndex, FollowsATableReset) {
   CapturedConsole console;
   Reporter reporter(console);
-  ExtractorNames names(reporter, extractor_bank_capacity);
+  extractor::ExtractorNames names(reporter, extractor::extractor_bank_capacity);
   SectionNameTree tree(names, reporter);
   auto look = [&](const std::string& s) {
     std::memcpy(tree.section_name_buf.data() + 1, s.data(), s.size());

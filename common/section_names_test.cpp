@@ -28,7 +28,7 @@ class SectionNames : public ::testing::Test {
   }
   CapturedConsole console;
   Reporter reporter{console};
-  ExtractorNames names{reporter, extractor_bank_capacity};
+  extractor::ExtractorNames names{reporter, extractor::extractor_bank_capacity};
   SectionNameTree tree{names, reporter};
 };
 
@@ -107,7 +107,7 @@ TEST_F(SectionNames, ThreeDotsAloneIsAFullName) {
 TEST(FormatterSectionNames, QuietInTheFirstPass) {
   CapturedConsole console;
   Reporter reporter(console);
-  FormatterNames names(reporter);
+  formatter::FormatterNames names(reporter);
   SectionNameTree tree(names, reporter);
   reporter.set_front_end_quiet(true);
   std::memcpy(tree.section_name_buf.data() + 1, "Abc...", 6);

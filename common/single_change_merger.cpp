@@ -6,7 +6,7 @@
 
 #include "common/source_files.h"
 
-namespace lit {
+namespace lit::formatter {
 
 SingleChangeMerger::SingleChangeMerger(InputFiles& inputs, Reporter& reporter, LineBuffer& line,
                                        std::function<void()> mark_section_changed)
@@ -211,4 +211,4 @@ void SingleChangeMerger::show_location(Console& console) const {
   show_split_line(console, line_, true, reporter_.character_table());
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

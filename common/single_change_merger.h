@@ -12,7 +12,7 @@
 #include "common/change_lines.h"
 #include "common/input_files.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class SingleChangeMerger {
  public:
@@ -67,4 +67,4 @@ class SingleChangeMerger {
   PendingLine pending_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

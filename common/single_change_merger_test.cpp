@@ -7,7 +7,7 @@
 
 #include "common/merger_location.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 using V = std::vector<std::string>;
@@ -166,9 +166,9 @@ TEST_F(SingleMerging, WithoutAChangeFile) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 TEST_F(SingleMerging, APassStartsPastAnEmptyLineAfterThePriming) {
@@ -275,4 +275,4 @@ TEST_F(SingleMerging, TheSecondPassDeliversWhatAFreshReadingDelivers) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

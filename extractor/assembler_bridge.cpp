@@ -2,7 +2,7 @@
 
 #include "common/char_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 // Lines reach the assembler joined without any separator; its statements
 // are told apart by their own "/" and ";".
@@ -62,4 +62,4 @@ void AssemblerBridge::cut_object_line() {
   line_.write_front(cut);
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

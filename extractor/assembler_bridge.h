@@ -9,7 +9,7 @@
 #include "extractor/output_options.h"
 #include "extractor/pascal_line.h"
 
-namespace lit {
+namespace lit::extractor {
 
 class AssemblerBridge final : public LineDiversion {
  public:
@@ -60,4 +60,4 @@ class AssemblerBridge final : public LineDiversion {
   bool assembling_ = false;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

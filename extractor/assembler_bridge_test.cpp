@@ -7,7 +7,7 @@
 
 #include "extractor/pascal_writer_test_support.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 class AssemblerBridgeTest : public PascalWriterTest {};
@@ -32,4 +32,4 @@ TEST_F(AssemblerBridgeTest, ObjectCodeTooLongForTheLineIsCutBetweenValues) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -1,6 +1,6 @@
 #include "extractor/constant_folding.h"
 
-namespace lit {
+namespace lit::extractor {
 
 namespace {
 
@@ -282,4 +282,4 @@ void ConstantFolder::emit_value(int32_t v) {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -11,7 +11,7 @@
 #include "extractor/output_options.h"
 #include "extractor/pascal_line.h"
 
-namespace lit {
+namespace lit::extractor {
 
 enum class FoldState {
   after_symbol,
@@ -98,4 +98,4 @@ class ConstantFolder {
   bool held_is_piece_ = false;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -8,7 +8,7 @@
 #include "extractor/phase_two_texts.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 using testing_texts::OutputLocation;
@@ -130,4 +130,4 @@ TEST_F(ConstantFoldingTest, TwoNumbersInARowAreAddedWithAComplaint) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

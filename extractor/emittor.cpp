@@ -7,7 +7,7 @@
 #include "common/run_shell.h"
 #include "extractor/output_location.h"
 
-namespace lit {
+namespace lit::extractor {
 
 // Where a diagnostic stands: in the source while it is read, otherwise in
 // the Pascal output (also during the start-up, before any output exists).
@@ -274,4 +274,4 @@ void Emittor::exit_routine(bool ended_normally) {
   names_.reset();
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -23,7 +23,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 
-namespace lit {
+namespace lit::extractor {
 
 constexpr const char* emittor_banner = "This is EMITTOR, Version 4/ZR33 1.1";
 constexpr int emittor_max_slots = 6;
@@ -88,4 +88,4 @@ class Emittor {
   ExtractionObserver* observer_ = nullptr;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 // Memory in which no single block above a given size can be had.
@@ -179,4 +179,4 @@ TEST(EmittorOutput, AFullDiskAtTheEndIsNeverShownAsSuccess) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -1,6 +1,6 @@
 #include "extractor/expander.h"
 
-namespace lit {
+namespace lit::extractor {
 
 Expander::Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& tokens, int k)
     : reporter_(reporter),
@@ -214,4 +214,4 @@ int Expander::next_output_token() {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -10,7 +10,7 @@
 #include "extractor/token_memory.h"
 #include "extractor/tokens.h"
 
-namespace lit {
+namespace lit::extractor {
 
 constexpr int max_expansion_depth = 50;
 
@@ -56,4 +56,4 @@ class Expander {
   ExtractionObserver* observer_ = nullptr;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

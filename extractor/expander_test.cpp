@@ -8,7 +8,7 @@
 #include "extractor/pascal_writer.h"
 #include "extractor/phase_two_texts.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 using testing_texts::code;
@@ -282,4 +282,4 @@ TEST_F(ExpanderTest, AReferenceToTheEmptyNameIsSkippedSilently) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

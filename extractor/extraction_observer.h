@@ -9,6 +9,10 @@
 #include "common/name_table.h"
 
 namespace lit {
+struct LineBuffer;
+}
+
+namespace lit::extractor {
 
 #ifdef LITPAS_OBSERVED
 inline constexpr bool observed_build = true;
@@ -21,7 +25,6 @@ class Expander;
 class ExtractorNames;
 class PascalWriter;
 class TokenMemory;
-struct LineBuffer;
 
 // What an observer may read while the extraction runs.
 struct ExtractionView {
@@ -75,4 +78,4 @@ class ExtractionObserver {
   virtual assembler::AssemblyObserver* assembly_observer() = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

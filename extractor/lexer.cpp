@@ -12,7 +12,7 @@
 #include "common/char_table.h"
 #include "common/section_name_text.h"
 
-namespace lit {
+namespace lit::extractor {
 
 namespace {
 // The position of the first "@" in the line from position from on; the
@@ -349,4 +349,4 @@ int Lexer::scan_token() {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

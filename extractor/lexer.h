@@ -7,7 +7,7 @@
 #include "extractor/extraction_observer.h"
 #include "extractor/tokens.h"
 
-namespace lit {
+namespace lit::extractor {
 
 class Lexer {
  public:
@@ -49,4 +49,4 @@ class Lexer {
   bool in_control_text_ = false;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

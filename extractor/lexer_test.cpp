@@ -7,7 +7,7 @@
 #include "common/extractor_names.h"
 #include "common/merger_location.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 // A lexer over an in-memory master file; tokens are written as a readable
@@ -213,4 +213,4 @@ TEST_F(LexerTest, EightBitBytesAreLettersInComments) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -4,6 +4,6 @@ int main(int argc, char** argv) {
   lit::StdConsole console;
   lit::DiskFileSystem files;
   lit::AmpleMemory memory;
-  lit::Emittor emittor(console, files, memory, lit::Arguments::from_main(argc, argv));
+  lit::extractor::Emittor emittor(console, files, memory, lit::Arguments::from_main(argc, argv));
   return emittor.run();
 }

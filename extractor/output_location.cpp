@@ -4,7 +4,7 @@
 
 #include "common/char_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 void show_output_location(Console& console, int32_t line_number, const uint8_t* pas_line,
                           int pas_len, const CharTable& table) {
@@ -16,4 +16,4 @@ void show_output_location(Console& console, int32_t line_number, const uint8_t* 
   console.write("... ");
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -7,9 +7,9 @@
 #include "common/char_table.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::extractor {
 
 void show_output_location(Console& console, int32_t line_number, const uint8_t* pas_line,
                           int pas_len, const CharTable& table = char_table);
 
-}  // namespace lit
+}  // namespace lit::extractor

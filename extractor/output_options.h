@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options that change what the Pascal output writes.
 
-namespace lit {
+namespace lit::extractor {
 
 struct OutputOptions {
   bool optimise_div = false;         // /d: division by a power of two becomes a shift
@@ -9,4 +9,4 @@ struct OutputOptions {
   bool comments_in_inlines = false;  // /c: assembler lines copied as comments
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

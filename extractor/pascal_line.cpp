@@ -5,7 +5,7 @@
 
 #include "common/char_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 void PascalLine::append_chars(const uint8_t* chars, int n) {
   if (n <= 0) return;
@@ -156,4 +156,4 @@ void PascalLine::write_file_line(int length, char joiner) {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

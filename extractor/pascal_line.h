@@ -13,7 +13,7 @@
 #include "extractor/extraction_observer.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::extractor {
 
 constexpr int pas_line_width = 72;
 
@@ -106,4 +106,4 @@ class PascalLine {
   std::bitset<pas_line_capacity + 1> piece_cuts_;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -6,7 +6,7 @@
 
 #include "extractor/pascal_writer_test_support.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 class PascalLineTest : public PascalWriterTest {};
@@ -63,4 +63,4 @@ TEST_F(PascalLineTest, WritesADotEveryHundredLines) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -7,7 +7,7 @@
 #include "common/char_classes.h"
 #include "extractor/tokens.h"
 
-namespace lit {
+namespace lit::extractor {
 
 namespace {
 constexpr const char* symbol_chars = "!\"#$%&()*,/:;<=>?@[\\]^_`{|";
@@ -309,4 +309,4 @@ void PascalWriter::write_section_mark(int32_t v) {
   folder_.emit_item(item_symbol, nested ? ']' : '}');
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -14,7 +14,7 @@
 #include "extractor/string_pool.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::extractor {
 
 class PascalWriter {
  public:
@@ -82,4 +82,4 @@ class PascalWriter {
   ExtractionObserver* observer_ = nullptr;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -7,7 +7,7 @@
 
 #include "extractor/pascal_writer_test_support.h"
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 struct OutputCase {
@@ -194,4 +194,4 @@ TEST_F(PascalWriterTest, ReportsTokensOutOfPlace) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -11,7 +11,7 @@
 #include "extractor/pascal_writer.h"
 #include "extractor/phase_two_texts.h"
 
-namespace lit {
+namespace lit::extractor {
 
 using testing_texts::code;
 using testing_texts::OutputLocation;
@@ -85,4 +85,4 @@ class PascalWriterTest : public ::testing::Test {
   PascalWriter writer{reporter, names, expander, pool, assembler, options, line_number};
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

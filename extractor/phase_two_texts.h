@@ -20,7 +20,7 @@
 #include "extractor/tokens.h"
 #include "platform/console.h"
 
-namespace lit::testing_texts {
+namespace lit::extractor::testing_texts {
 
 inline std::string code(uint8_t c) {
   return std::string(1, static_cast<char>(c));
@@ -33,7 +33,7 @@ class TextBuilder {
   // Forgets the section entries, for a fresh name table.
   void reset() { sections_.clear(); }
 
-  NameRef name(const std::string& s, NameKind kind = kind_ordinary) {
+  NameRef name(const std::string& s, NameKind kind = extractor::kind_ordinary) {
     return names_.lookup_name(kind, reinterpret_cast<const uint8_t*>(s.data()),
                               static_cast<int>(s.size()));
   }
@@ -56,7 +56,7 @@ class TextBuilder {
         tokens_.store_section_number(std::stoi(notation.substr(i + 1, end - i - 1)));
         i = end;
       } else if (c == '#') {
-        tokens_.store_token_byte(param_token);
+        tokens_.store_token_byte(extractor::param_token);
       } else {
         tokens_.store_token_byte(static_cast<uint8_t>(c));
       }
@@ -74,7 +74,7 @@ class TextBuilder {
     if (section_name.empty()) return 0;
     auto known = sections_.find(section_name);
     if (known != sections_.end()) return known->second;
-    NameRef p = name(section_name, kind_simple);
+    NameRef p = name(section_name, extractor::kind_simple);
     names_.name_meaning[p] = 0;
     sections_[section_name] = p;
     return p;
@@ -94,8 +94,8 @@ class TextBuilder {
   }
 
   NameRef numeric(const std::string& macro_name, int value) {
-    NameRef p = name(macro_name, kind_numeric);
-    names_.name_meaning[p] = numeric_meaning(value);
+    NameRef p = name(macro_name, extractor::kind_numeric);
+    names_.name_meaning[p] = extractor::numeric_meaning(value);
     return p;
   }
 
@@ -122,4 +122,4 @@ class OutputLocation final : public LocationDisplay {
   const Writer* const& writer_;
 };
 
-}  // namespace lit::testing_texts
+}  // namespace lit::extractor::testing_texts

@@ -7,7 +7,7 @@
 #include "common/char_classes.h"
 #include "common/char_table.h"
 
-namespace lit {
+namespace lit::extractor {
 
 namespace {
 // Values are accumulated in 32-bit arithmetic that wraps around.
@@ -339,4 +339,4 @@ void SectionReader::copy_verbatim_string() {
   line_.line_pos += 2;
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

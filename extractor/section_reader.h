@@ -8,7 +8,7 @@
 #include "extractor/lexer.h"
 #include "extractor/token_memory.h"
 
-namespace lit {
+namespace lit::extractor {
 
 // What a text being read will be: the Pascal part of a section (where
 // section names and a further @d, @f or @p have a meaning of their own),
@@ -53,4 +53,4 @@ class SectionReader {
   ExtractionObserver* observer_ = nullptr;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

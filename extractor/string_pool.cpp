@@ -5,7 +5,7 @@
 #include "common/char_table.h"
 #include "extractor/token_memory.h"
 
-namespace lit {
+namespace lit::extractor {
 
 void StringPool::add_to_sum(int c) {
   int64_t s = 2 * static_cast<int64_t>(pool_sum_) + c;
@@ -58,4 +58,4 @@ bool StringPool::complete(Console& console) {
   return true;
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

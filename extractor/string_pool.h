@@ -9,7 +9,7 @@
 #include "common/line_buffer.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::extractor {
 
 constexpr int32_t pool_sum_start = 271828;
 constexpr int32_t pool_sum_modulus = 536870839;
@@ -45,4 +45,4 @@ class StringPool final : public StringNumbering {
   int32_t pool_sum_ = pool_sum_start;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

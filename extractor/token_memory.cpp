@@ -1,16 +1,16 @@
 #include "extractor/token_memory.h"
 
-namespace lit {
+namespace lit::extractor {
 
 TokenMemory::TokenMemory(Reporter& reporter, ExtractorNames& names, int bank_capacity, int k)
-    : text_start(static_cast<size_t>(lit::section_end_mark) * static_cast<size_t>(k) + 1),
+    : text_start(static_cast<size_t>(extractor::section_end_mark) * static_cast<size_t>(k) + 1),
       text_next(text_start.size()),
       reporter_(reporter),
       names_(names),
       capacity_(bank_capacity),
       encoding_(k > 1),
-      max_texts_(lit::max_texts * k),
-      section_end_mark_(lit::section_end_mark * static_cast<uint32_t>(k)),
+      max_texts_(extractor::max_texts * k),
+      section_end_mark_(extractor::section_end_mark * static_cast<uint32_t>(k)),
       tok_mem_(static_cast<size_t>(zz) * static_cast<size_t>(bank_capacity)) {
   reset();
 }
@@ -90,4 +90,4 @@ void TokenMemory::link_section_text(NameRef p, uint32_t t) {
   text_next[t] = section_end_mark_;
 }
 
-}  // namespace lit
+}  // namespace lit::extractor

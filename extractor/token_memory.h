@@ -10,7 +10,7 @@
 #include "common/extractor_names.h"
 #include "common/reporting.h"
 
-namespace lit {
+namespace lit::extractor {
 
 constexpr int zz = 16;
 constexpr int max_texts = 1984;
@@ -215,4 +215,4 @@ class TokenMemory {
   std::vector<uint8_t> tok_mem_;
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

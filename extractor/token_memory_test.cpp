@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lit {
+namespace lit::extractor {
 namespace {
 
 class TokenMemoryTest : public ::testing::Test {
@@ -205,4 +205,4 @@ TEST(WideTokenMemory, TextsAndBanksGrowWithTheCapacity) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::extractor

@@ -2,7 +2,7 @@
 // Token codes of the extractor: printable characters stand for themselves.
 #include <cstdint>
 
-namespace lit {
+namespace lit::extractor {
 
 enum TokenCode : uint8_t {
   // A byte of 128 or more kept by the eight-bit option inside a string or a
@@ -35,4 +35,4 @@ enum TokenCode : uint8_t {
   x_new_section = 136,
 };
 
-}  // namespace lit
+}  // namespace lit::extractor

@@ -2,7 +2,7 @@
 
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 CrossRefs::CrossRefs(FormatterNames& names, Reporter& reporter, int k)
     : names_(names),
@@ -80,4 +80,4 @@ void CrossRefs::add_section_ref(NameRef p, int current_section) {
     set_next_ref(r, n);
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

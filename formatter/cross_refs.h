@@ -8,7 +8,7 @@
 #include "common/formatter_names.h"
 #include "common/reporting.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int max_cross_refs = 32000;
 // Added to a section number for an occurrence that is a definition: this
@@ -59,4 +59,4 @@ class CrossRefs {
   std::vector<uint32_t> next_ref_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -8,7 +8,7 @@
 #include "common/run_stop.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // The store on its own, over a name table; lists are written as their
@@ -250,4 +250,4 @@ TEST_F(CrossRefsEightTimes, LateSectionsAreNotTakenForDefinitions) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

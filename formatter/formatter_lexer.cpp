@@ -9,7 +9,7 @@
 #include "common/section_name_text.h"
 #include "formatter/qel_text_search.h"
 
-namespace lit {
+namespace lit::formatter {
 
 namespace {
 // Identifiers are scanned through a table: one load a character instead of
@@ -381,4 +381,4 @@ TokenCode FormatterLexer::scan_token() {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

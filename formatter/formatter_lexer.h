@@ -13,7 +13,7 @@
 #include "formatter/cross_refs.h"
 #include "formatter/token_codes.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class FormatterLexer {
  public:
@@ -85,4 +85,4 @@ class FormatterLexer {
   CrossRefs& refs_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

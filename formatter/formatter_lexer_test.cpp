@@ -8,7 +8,7 @@
 #include "formatter/formatter_parts.h"
 #include "formatter/formatter_state.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // A lexer over an in-memory master file read through the real merger, with
@@ -532,4 +532,4 @@ TEST_F(FormatterLexerTest, GetLine) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

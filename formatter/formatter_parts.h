@@ -16,7 +16,7 @@
 #include "formatter/token_store.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::formatter {
 
 // Every table of a formatter run and the pieces that work on them, wired
 // together; built once the start-up has the memory and files. k is the
@@ -54,4 +54,4 @@ struct FormatterParts {
   TokenOutput output;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -7,7 +7,7 @@
 
 #include "formatter/token_codes.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int max_sections = 1999;
 
@@ -33,4 +33,4 @@ struct FormatterState {
   }
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

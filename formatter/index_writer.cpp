@@ -3,7 +3,7 @@
 #include "formatter/qel_macros.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 const std::array<uint8_t, collation_size>& collation_order() {
   static const std::array<uint8_t, collation_size> order = [] {
@@ -149,4 +149,4 @@ void IndexWriter::write_section_list(NameRef p) {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

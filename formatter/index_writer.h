@@ -15,7 +15,7 @@
 #include "formatter/token_output.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int collation_size = 230;
 // Groups on the sorting stack at once (times the capacity factor, since a
@@ -71,4 +71,4 @@ class IndexWriter {
   int sort_group_count_ = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

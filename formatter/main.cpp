@@ -4,6 +4,6 @@ int main(int argc, char** argv) {
   lit::StdConsole console;
   lit::DiskFileSystem files;
   lit::AmpleMemory memory;
-  lit::Printor printor(console, files, memory, lit::Arguments::from_main(argc, argv));
+  lit::formatter::Printor printor(console, files, memory, lit::Arguments::from_main(argc, argv));
   return printor.run();
 }

@@ -4,7 +4,7 @@
 #include "formatter/scanner_rules.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 void PascalScanner::check_room() {
   if (store_.scrap_top + 4 > store_.scrap_capacity() || !store_.tokens_fit(6) ||
@@ -212,4 +212,4 @@ int PascalScanner::translate_fragment() {
   return p;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

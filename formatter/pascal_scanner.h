@@ -11,7 +11,7 @@
 #include "formatter/scanner_rules.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class PascalScanner {
  public:
@@ -61,4 +61,4 @@ class PascalScanner {
   Reporter& reporter_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

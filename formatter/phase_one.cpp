@@ -4,7 +4,7 @@
 
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 PhaseOne::PhaseOne(FormatterLexer& lexer, SingleChangeMerger& merger, LineBuffer& line,
                    FormatterNames& names, SectionNameTree& sections, CrossRefs& refs,
@@ -188,4 +188,4 @@ void PhaseOne::check_section_names(NameRef p) {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -15,7 +15,7 @@
 #include "formatter/formatter_lexer.h"
 #include "formatter/formatter_state.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class PhaseOne {
  public:
@@ -56,4 +56,4 @@ class PhaseOne {
   std::function<void()> restart_input_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -10,7 +10,7 @@
 #include "formatter/formatter_parts.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // The first pass over small whole sources, read through the real merger
@@ -381,4 +381,4 @@ TEST_F(PhaseOneTest, TheTwoThousandthSectionStops) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

@@ -16,7 +16,7 @@
 #include "formatter/section_writer.h"
 #include "platform/exit_codes.h"
 
-namespace lit {
+namespace lit::formatter {
 
 namespace {
 
@@ -155,4 +155,4 @@ void Printor::exit_routine(bool ended_normally) {
   if (parts_) parts_->inputs.free_all_slots();
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

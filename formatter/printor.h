@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 
-namespace lit {
+namespace lit::formatter {
 
 struct FormatterParts;
 
@@ -49,4 +49,4 @@ class Printor {
   std::unique_ptr<FormatterParts> parts_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -11,7 +11,7 @@
 #include "common/input_files.h"
 #include "platform/exit_codes.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 struct RunResult {
@@ -137,4 +137,4 @@ TEST(PrintorRun, OutputThatDoesNotFitEndsAsAnInternalError) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

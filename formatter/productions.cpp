@@ -1,6 +1,6 @@
 #include "formatter/productions.h"
 
-namespace lit {
+namespace lit::formatter {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::span<const Production> productions_for(ScrapCategory c) {
   return std::span<const Production>(table).subspan(r.first, r.count);
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

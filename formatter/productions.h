@@ -10,7 +10,7 @@
 
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int production_count = 54;
 
@@ -87,4 +87,4 @@ std::span<const Production> production_table();
 // production starts at).
 std::span<const Production> productions_for(ScrapCategory c);
 
-}  // namespace lit
+}  // namespace lit::formatter

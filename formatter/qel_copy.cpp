@@ -2,7 +2,7 @@
 
 #include "formatter/qel_text_search.h"
 
-namespace lit {
+namespace lit::formatter {
 
 void QelCopier::copy_preamble() {
   for (;;) {
@@ -99,4 +99,4 @@ int QelCopier::store_comment(int depth) {
   }
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

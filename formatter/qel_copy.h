@@ -8,7 +8,7 @@
 #include "formatter/qel_output.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class QelCopier {
  public:
@@ -35,4 +35,4 @@ class QelCopier {
   Reporter& reporter_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

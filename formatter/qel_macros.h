@@ -4,7 +4,7 @@
 // opening brace where the macro takes its argument in braces. The macro
 // file that the typesetter loads defines them; what each one means is told
 // beside it.
-namespace lit::qel {
+namespace lit::formatter::qel {
 
 // The first line of the document and its last.
 inline constexpr char input_macros[] = "\\input litmac";
@@ -75,4 +75,4 @@ inline constexpr char names_start[] = "\\fin";
 inline constexpr char index_entry[] = "\\:";
 inline constexpr char defining_section[] = "\\[";  // \[n], a section where the name is defined
 
-}  // namespace lit::qel
+}  // namespace lit::formatter::qel

@@ -7,7 +7,7 @@
 #include "common/char_table.h"
 #include "formatter/qel_macros.h"
 
-namespace lit {
+namespace lit::formatter {
 
 QelOutput::QelOutput(Reporter& reporter, const LineBuffer& line, const FormatterState& state)
     : reporter_(reporter), line_(line), state_(state) {
@@ -144,4 +144,4 @@ bool QelOutput::ends_with(std::string_view s) const {
   return std::memcmp(qel_line_.data() + 1 + qel_len - n, s.data(), s.size()) == 0;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -13,7 +13,7 @@
 #include "formatter/formatter_state.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class QelOutput {
  public:
@@ -63,4 +63,4 @@ class QelOutput {
   std::array<uint8_t, line_length + 1> qel_line_{};
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // An output buffer writing into an in-memory file, its console captured.
@@ -149,4 +149,4 @@ TEST_F(QelOutputTest, IdentifiersInBracesBreakLikeText) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

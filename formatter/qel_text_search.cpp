@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace lit {
+namespace lit::formatter {
 
 const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit) {
 #ifdef __SSE2__
@@ -23,4 +23,4 @@ const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit) {
   return p;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

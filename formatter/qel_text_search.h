@@ -3,10 +3,10 @@
 // next at sign or bar is one run, in which neither pass looks at a byte.
 #include <cstdint>
 
-namespace lit {
+namespace lit::formatter {
 
 // The first at sign or bar in [p, limit), or limit when there is none. The
 // callers store an at sign after the line, so they always find one.
 const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit);
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // The offset of the first at sign or bar, wherever it stands in or after a
@@ -32,4 +32,4 @@ TEST(QelTextSearch, FindsTheFirstAtSignOrBar) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace lit {
+namespace lit::formatter {
 
 namespace {
 
@@ -160,4 +160,4 @@ int Reducer::join_remaining() {
   return store_.text_top - 1;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

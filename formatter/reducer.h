@@ -10,7 +10,7 @@
 #include "formatter/productions.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class Reducer {
  public:
@@ -60,4 +60,4 @@ class Reducer {
   int next_unread = 0;  // first scrap not yet moved into the window
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -15,7 +15,7 @@
 #include "formatter/token_store.h"
 #include "platform/console.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // Short names of the output control tokens, as written in the scrap texts of
@@ -506,4 +506,4 @@ TEST_F(ReducerTest, JoiningStopsWhenTokensRunShort) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

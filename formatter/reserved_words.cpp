@@ -2,7 +2,7 @@
 
 #include "formatter/token_codes.h"
 
-namespace lit {
+namespace lit::formatter {
 
 const std::array<ReservedWord, 36> reserved_words = {{
     {"and", wc_symbol + tk_and},
@@ -49,4 +49,4 @@ void enter_reserved_words(FormatterNames& names) {
                       static_cast<int>(r.word.size()));
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -7,7 +7,7 @@
 #include "common/formatter_names.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 struct ReservedWord {
   std::string_view word;
@@ -19,4 +19,4 @@ extern const std::array<ReservedWord, 36> reserved_words;
 // Enters every reserved word with its category.
 void enter_reserved_words(FormatterNames& names);
 
-}  // namespace lit
+}  // namespace lit::formatter

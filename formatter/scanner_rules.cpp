@@ -4,7 +4,7 @@
 
 #include "formatter/qel_macros.h"
 
-namespace lit {
+namespace lit::formatter {
 
 namespace {
 
@@ -201,4 +201,4 @@ const ScanRule& word_rule(WordCategory category) {
   return word_rules[category];
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

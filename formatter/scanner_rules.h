@@ -10,7 +10,7 @@
 #include "formatter/token_store.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 enum class ScanOp : uint8_t {
   end,              // the rule is done
@@ -47,4 +47,4 @@ const ScanRule& token_rule(TokenCode code);
 // wc_symbol up stand for a token code and take that code's rule instead.
 const ScanRule& word_rule(WordCategory category);
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -3,7 +3,7 @@
 #include "formatter/qel_macros.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 
 void SectionWriter::write_sections() {
   restart_input_();
@@ -163,7 +163,8 @@ void SectionWriter::write_format_definition() {
       append_macro_and_make(qel::equivalence, cat_formula);
       code = p_.lexer.next_token();
       if (code == tk_ident) {
-        append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
+        append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)),
+                        cat_formula);
         p_.store.make_empty_scrap(cat_semicolon);
         code = p_.lexer.next_token();
       }
@@ -268,4 +269,4 @@ void SectionWriter::write_section_refs(uint32_t flag) {
   p_.output.current_ref = c;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -16,7 +16,7 @@
 #include "formatter/token_output.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 class SectionWriter {
  public:
@@ -64,4 +64,4 @@ class SectionWriter {
   int saved_len_ = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -4,7 +4,7 @@
 // text of a section part.
 #include <cstdint>
 
-namespace lit {
+namespace lit::formatter {
 
 using TokenCode = uint8_t;
 
@@ -49,4 +49,4 @@ constexpr TokenCode tk_pascal_part = 145;
 constexpr TokenCode tk_section_name = 146;
 constexpr TokenCode tk_section_start = 147;
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -3,7 +3,7 @@
 #include "common/char_table.h"
 #include "formatter/qel_macros.h"
 
-namespace lit {
+namespace lit::formatter {
 
 void TokenOutput::push_text(int t) {
   if (stack_depth == max_levels_) reporter_.report_overflow("stack");
@@ -269,4 +269,4 @@ void TokenOutput::finish_code_part() {
   store_.empty();
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -17,7 +17,7 @@
 #include "formatter/reducer.h"
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int max_output_levels = 300;
 constexpr uint8_t mode_inner = 0;
@@ -105,4 +105,4 @@ class TokenOutput {
   NameRef output_name_ = 0;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -11,7 +11,7 @@
 #include "formatter/formatter_parts.h"
 #include "formatter/word_categories.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // The formatter's pieces over an in-memory master, writing into an
@@ -243,4 +243,4 @@ TEST_F(TokenOutputTwice, TextsNestedAsDeepAsTheStoreHoldsAreWritten) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

@@ -1,6 +1,6 @@
 #include "formatter/token_store.h"
 
-namespace lit {
+namespace lit::formatter {
 
 TokenStore::TokenStore(Reporter& reporter, int k)
     : reporter_(reporter),
@@ -43,4 +43,4 @@ void TokenStore::make_empty_scrap(ScrapCategory c) {
   set_scrap(scrap_top, c, 0);
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

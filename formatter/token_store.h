@@ -9,7 +9,7 @@
 #include "common/name_table.h"
 #include "common/reporting.h"
 
-namespace lit {
+namespace lit::formatter {
 
 constexpr int max_tokens = 32000;
 constexpr int max_texts = 3000;
@@ -194,4 +194,4 @@ class TokenStore {
   std::vector<uint32_t> scrap_text_;
 };
 
-}  // namespace lit
+}  // namespace lit::formatter

@@ -7,7 +7,7 @@
 
 #include "common/run_stop.h"
 
-namespace lit {
+namespace lit::formatter {
 namespace {
 
 // How many times the operation succeeds before the store stops the run, and
@@ -74,4 +74,4 @@ TEST(TokenStoreCapacity, TokenValuesKeepTheirKinds) {
 }
 
 }  // namespace
-}  // namespace lit
+}  // namespace lit::formatter

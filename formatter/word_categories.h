@@ -5,7 +5,7 @@
 
 #include "common/formatter_names.h"
 
-namespace lit {
+namespace lit::formatter {
 
 using WordCategory = uint16_t;
 
@@ -39,4 +39,4 @@ constexpr bool is_reserved_word(WordCategory c) {
   return c >= wc_array;
 }
 
-}  // namespace lit
+}  // namespace lit::formatter

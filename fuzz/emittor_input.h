@@ -37,7 +37,7 @@ inline int run_emittor_on_fuzz_input(const uint8_t* data, size_t size, size_t ma
   if (k > 1) args.push_back("--capacity=" + std::to_string(k));
   CapturedConsole console;
   AmpleMemory memory;
-  Emittor emittor(console, files, memory, Arguments(args));
+  extractor::Emittor emittor(console, files, memory, Arguments(args));
   int code = emittor.run();
   if (console_text) *console_text = console.text();
   return code;

@@ -46,7 +46,7 @@ inline PrintorFuzzRun run_printor_on_fuzz_input(const uint8_t* data, size_t size
   if (k > 1) args.push_back("--capacity=" + std::to_string(k));
   CapturedConsole console;
   AmpleMemory memory;
-  Printor printor(console, files, memory, Arguments(args));
+  formatter::Printor printor(console, files, memory, Arguments(args));
   result.exit_code = printor.run();
   result.console = console.text();
   auto qel = files.files.find("m.QEL");

@@ -36,7 +36,7 @@ RoundTrip check_round_trip(const std::string& lit_source, const std::vector<Expe
   files.files["p.ch"] = "";
   lit::CapturedConsole console;
   lit::AmpleMemory memory;
-  lit::Emittor emittor(console, files, memory, lit::Arguments({"p.lit", "p.ch"}));
+  lit::extractor::Emittor emittor(console, files, memory, lit::Arguments({"p.lit", "p.ch"}));
   int code = emittor.run();
   const std::string& text = console.text();
   if (code != 0 || text.find("(No errors were found.)") == std::string::npos) {
@@ -60,7 +60,8 @@ RoundTrip check_round_trip(const std::string& lit_source, const std::vector<Expe
     std::string key = token_key(t);
     if (key.empty()) continue;
     if (e >= expected.size() || expected[e].key != key) {
-      r.line = e < expected.size() ? expected[e].line : (expected.empty() ? 0 : expected.back().line);
+      r.line =
+          e < expected.size() ? expected[e].line : (expected.empty() ? 0 : expected.back().line);
       r.reason = "EMITTOR's Pascal file has " + shown(key) + " where the program has " +
                  shown(e < expected.size() ? expected[e].key : std::string());
       return r;
@@ -68,9 +69,10 @@ RoundTrip check_round_trip(const std::string& lit_source, const std::vector<Expe
     if (expected[e].keeps_line && t.line != expected[e].line) {
       r.line = expected[e].line;
       r.pascal_line = t.line;
-      r.reason = "the program puts the number of this line into itself (Assert, {$I %LINE%}), and EMITTOR "
-                 "would write it on line " +
-                 std::to_string(t.line) + " of the Pascal file";
+      r.reason =
+          "the program puts the number of this line into itself (Assert, {$I %LINE%}), and EMITTOR "
+          "would write it on line " +
+          std::to_string(t.line) + " of the Pascal file";
       return r;
     }
     ++e;

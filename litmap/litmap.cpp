@@ -138,7 +138,7 @@ int Litmap::run() {
   OriginRecorder recorder;
   int code;
   {
-    Emittor emittor(console, captured, memory, args);
+    extractor::Emittor emittor(console, captured, memory, args);
     emittor.set_observer(&recorder);
     code = emittor.run();
   }

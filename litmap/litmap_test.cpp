@@ -47,7 +47,7 @@ Outcome run_litmap(MemoryFileSystem& fs, std::vector<std::string> args,
 void extract(MemoryFileSystem& fs, const std::string& master) {
   CapturedConsole console;
   AmpleMemory memory;
-  Emittor e(console, fs, memory, Arguments({master}));
+  extractor::Emittor e(console, fs, memory, Arguments({master}));
   ASSERT_EQ(e.run(), 0) << console.text();
 }
 
@@ -212,7 +212,7 @@ TEST(Litmap, IncludeInsideAChangeFile) {
   fs.files["part.inc"] = "\tfrom_include;\r\n";  // 1
   CapturedConsole console;
   AmpleMemory memory;
-  Emittor e(console, fs, memory, Arguments({"c.lit", "c.chg"}));
+  extractor::Emittor e(console, fs, memory, Arguments({"c.lit", "c.chg"}));
   ASSERT_EQ(e.run(), 0);
   const std::string& pas = fs.files["c.PAS"];
   auto at = [&](const std::string& text) {
@@ -273,7 +273,7 @@ class InlineStatements : public testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     CapturedConsole console;
     AmpleMemory memory;
-    Emittor e(console, fs, memory, Arguments(args));
+    extractor::Emittor e(console, fs, memory, Arguments(args));
     EXPECT_EQ(e.run(), 0) << console.text();
     std::vector<std::string> lines;
     const std::string& pas = fs.files["a.PAS"];

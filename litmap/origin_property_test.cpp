@@ -48,7 +48,7 @@ std::string check_origins(MemoryFileSystem& fs, const std::vector<std::string>& 
   AmpleMemory memory;
   OriginRecorder recorder;
   {
-    Emittor e(console, captured, memory, args);
+    extractor::Emittor e(console, captured, memory, args);
     e.set_observer(&recorder);
     // Errors in the source still end the run normally, with a whole file.
     int code = e.run();

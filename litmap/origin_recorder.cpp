@@ -11,14 +11,15 @@
 
 namespace lit::litmap {
 
-OriginRecorder::OriginRecorder() : chains(1), breakpoints_(zz), levels_(max_expansion_depth + 2) {}
+OriginRecorder::OriginRecorder()
+    : chains(1), breakpoints_(extractor::zz), levels_(extractor::max_expansion_depth + 2) {}
 
-void OriginRecorder::attach(const ExtractionView& view) {
+void OriginRecorder::attach(const extractor::ExtractionView& view) {
   view_.emplace(view);
 }
 
 int32_t OriginRecorder::place_here(int column) {
-  const ChangeMerger& m = view_->merger;
+  const extractor::ChangeMerger& m = view_->merger;
   InputPlace p;
   if (m.active_changes > 0) {
     p.stream = m.change_stack[static_cast<size_t>(m.active_changes)];
@@ -38,7 +39,7 @@ void OriginRecorder::section_started() {
 }
 
 void OriginRecorder::token_started(int pos) {
-  const TokenMemory& t = view_->tokens;
+  const extractor::TokenMemory& t = view_->tokens;
   int bank = t.fill_bank;
   int fill = t.tok_fill[static_cast<size_t>(bank)];
   auto& b = breakpoints_[static_cast<size_t>(bank)];
@@ -57,9 +58,9 @@ void OriginRecorder::token_started(int pos) {
 // Once phase one is over, every stored byte takes the place of the last
 // token taken before it was stored.
 void OriginRecorder::build_byte_origins() {
-  const TokenMemory& t = view_->tokens;
-  byte_origins_.assign(zz, {});
-  for (int bank = 0; bank < zz; ++bank) {
+  const extractor::TokenMemory& t = view_->tokens;
+  byte_origins_.assign(extractor::zz, {});
+  for (int bank = 0; bank < extractor::zz; ++bank) {
     auto& out = byte_origins_[static_cast<size_t>(bank)];
     const auto& b = breakpoints_[static_cast<size_t>(bank)];
     size_t k = 0;
@@ -100,17 +101,17 @@ Origin OriginRecorder::section_start(int32_t s) const {
 
 void OriginRecorder::token_read(uint32_t text, int pos) {
   if (!byte_origins_built_) build_byte_origins();
-  int bank = static_cast<int>(text % zz);
-  const TokenMemory& t = view_->tokens;
-  const TokenEncoding& e = t.encoding();
+  int bank = static_cast<int>(text % extractor::zz);
+  const extractor::TokenMemory& t = view_->tokens;
+  const extractor::TokenEncoding& e = t.encoding();
   last_byte_ = t.byte_at(bank, pos);
   last_pair_kind_ = -1;
   last_read_ = effective(bank, pos, view_->expander.expansion_depth());
-  if (starts_token_pair(static_cast<uint8_t>(last_byte_)) &&
+  if (extractor::starts_token_pair(static_cast<uint8_t>(last_byte_)) &&
       pos + e.pair_width() - 1 < t.tok_fill[static_cast<size_t>(bank)]) {
-    TokenPair pair = t.token_at(bank, pos);
+    extractor::TokenPair pair = t.token_at(bank, pos);
     last_pair_kind_ = static_cast<int>(pair.kind);
-    if (pair.kind == PairKind::section_number && !e.is_long_section_number(pair))
+    if (pair.kind == extractor::PairKind::section_number && !e.is_long_section_number(pair))
       last_read_ = section_start(pair.index);
   }
 }
@@ -121,13 +122,13 @@ void OriginRecorder::level_entered(NameRef p) {
   size_t slot = static_cast<size_t>(std::max(depth, 0));
   if (slot >= levels_.size()) levels_.resize(slot + 1);
   Level& l = levels_[slot];
-  const ExtractorNames& names = view_->names;
-  if (last_byte_ == param_token ||
-      (last_pair_kind_ == static_cast<int>(PairKind::name) && names.length(p) == 0)) {
+  const extractor::ExtractorNames& names = view_->names;
+  if (last_byte_ == extractor::param_token ||
+      (last_pair_kind_ == static_cast<int>(extractor::PairKind::name) && names.length(p) == 0)) {
     l = Level{LevelKind::parameter, 0};
     return;
   }
-  if (last_pair_kind_ == static_cast<int>(PairKind::section_ref)) {
+  if (last_pair_kind_ == static_cast<int>(extractor::PairKind::section_ref)) {
     l = Level{LevelKind::section, 0};
     return;
   }
@@ -150,9 +151,9 @@ void OriginRecorder::level_entered(NameRef p) {
 // parameter token of an enclosing call becomes a two-byte name token.
 void OriginRecorder::argument_taken(uint32_t text, int from, int to) {
   if (!byte_origins_built_) build_byte_origins();
-  const TokenMemory& t = view_->tokens;
+  const extractor::TokenMemory& t = view_->tokens;
   int depth = view_->expander.expansion_depth();
-  int src_bank = static_cast<int>(text % zz);
+  int src_bank = static_cast<int>(text % extractor::zz);
   int pair_width = t.encoding().pair_width();
   int dest_bank = t.fill_bank;
   int dest = t.text_start[static_cast<size_t>(t.text_count)];
@@ -162,8 +163,8 @@ void OriginRecorder::argument_taken(uint32_t text, int from, int to) {
   for (int pos = from; pos < to && dest < dest_end;) {
     uint8_t a = t.byte_at(src_bank, pos);
     Origin o = effective(src_bank, pos, depth);
-    int width = starts_token_pair(a) ? pair_width : 1;
-    int dest_width = a == param_token ? pair_width : width;
+    int width = extractor::starts_token_pair(a) ? pair_width : 1;
+    int dest_width = a == extractor::param_token ? pair_width : width;
     for (int i = 0; i < dest_width && dest < dest_end; ++i) out[static_cast<size_t>(dest++)] = o;
     pos += width;
   }
@@ -187,14 +188,14 @@ void OriginRecorder::item_begins() {
   sync();
   // What "@]" settles still goes to the assembler with the origin of the
   // item it belongs to; the object code then takes its statements'.
-  if (last_byte_ == x_asm_end) {
+  if (last_byte_ == extractor::x_asm_end) {
     if (in_block_) statements_.clear();
     in_block_ = false;
     return;
   }
   attribution_ = last_read_;
   // A second "@[" inside a block is ignored, and so is its place.
-  if (last_byte_ == x_asm_begin && !in_block_) {
+  if (last_byte_ == extractor::x_asm_begin && !in_block_) {
     in_block_ = true;
     block_origin_ = last_read_;
     inline_input_.clear();

@@ -38,11 +38,12 @@ struct MacroUse {
   Origin use;
 };
 
-class OriginRecorder final : public ExtractionObserver, public assembler::AssemblyObserver {
+class OriginRecorder final : public extractor::ExtractionObserver,
+                             public assembler::AssemblyObserver {
  public:
   OriginRecorder();
 
-  void attach(const ExtractionView& view) override;
+  void attach(const extractor::ExtractionView& view) override;
   void section_started() override;
   void token_started(int pos) override;
   void token_read(uint32_t text, int pos) override;
@@ -78,7 +79,7 @@ class OriginRecorder final : public ExtractionObserver, public assembler::Assemb
   Origin section_start(int32_t s) const;
   void sync();
 
-  std::optional<ExtractionView> view_;
+  std::optional<extractor::ExtractionView> view_;
 
   // Phase one: where each bank's next bytes come from, in the order the
   // tokens were taken.
