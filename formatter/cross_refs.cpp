@@ -16,8 +16,8 @@ CrossRefs::CrossRefs(FormatterNames& names, Reporter& reporter, int k)
 
 void CrossRefs::reset() {
   cross_ref_count = 0;
-  pending_definition = 0;
-  section_ref_tag = 0;
+  pending_definition_ = 0;
+  section_ref_tag_ = 0;
   // Record 0 ends every list and reads as neither definition nor use.
   section_tag_[0] = 0;
   next_ref_[0] = 0;
@@ -34,11 +34,11 @@ int CrossRefs::new_record(uint32_t tag, int next) {
 
 void CrossRefs::add_name_ref(NameRef p, int current_section) {
   // Reserved words and one-letter names are recorded only as definitions.
-  if (pending_definition == 0 &&
+  if (pending_definition_ == 0 &&
       (is_reserved_word(names_.name_category(p)) || names_.length(p) == 1))
     return;
-  auto t = static_cast<uint32_t>(current_section) + pending_definition;
-  pending_definition = 0;
+  auto t = static_cast<uint32_t>(current_section) + pending_definition_;
+  pending_definition_ = 0;
   int q = first_ref(p);
   if (q != 0) {
     // Sections come in increasing order, so only the head can be this one.
@@ -53,11 +53,11 @@ void CrossRefs::add_name_ref(NameRef p, int current_section) {
 }
 
 void CrossRefs::add_section_ref(NameRef p, int current_section) {
-  auto t = static_cast<uint32_t>(current_section) + section_ref_tag;
+  auto t = static_cast<uint32_t>(current_section) + section_ref_tag_;
   int q = first_ref(p);
   int r = 0;  // the record the new one follows; 0 for the head of the list
   if (q != 0) {
-    if (section_ref_tag == 0) {
+    if (section_ref_tag_ == 0) {
       // A use goes after all the definitions.
       while (section_tag(q) >= definition_tag_) {
         r = q;
@@ -73,7 +73,7 @@ void CrossRefs::add_section_ref(NameRef p, int current_section) {
     }
   }
   int n = new_record(t, q);
-  section_ref_tag = 0;
+  section_ref_tag_ = 0;
   if (r == 0)
     set_first_ref(p, n);
   else

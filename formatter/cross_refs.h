@@ -42,13 +42,24 @@ class CrossRefs {
   int first_ref(NameRef p) { return static_cast<int>(names_.name_refs(p)); }
   void set_first_ref(NameRef p, int r) { names_.name_refs(p) = static_cast<uint32_t>(r); }
 
+  // Whether the next identifier occurrence recorded is a definition (@!,
+  // the name after procedure or var, after @d or @f) or a plain use (@?).
+  void mark_next_name_defined() { pending_definition_ = definition_tag(); }
+  void mark_next_name_used() { pending_definition_ = 0; }
+  // Whether the section names recorded from now on are defined there (the
+  // name that begins a Pascal part) or used.
+  void mark_section_names_defined(bool defined) {
+    section_ref_tag_ = defined ? definition_tag() : 0;
+  }
   // 0 or definition_tag(): added to the next identifier occurrence recorded.
-  uint32_t pending_definition = 0;
+  uint32_t pending_definition() const { return pending_definition_; }
   // 0 or definition_tag(): added to the next section-name occurrence recorded.
-  uint32_t section_ref_tag = 0;
+  uint32_t section_ref_tag() const { return section_ref_tag_; }
   int cross_ref_count = 0;
 
  private:
+  uint32_t pending_definition_ = 0;
+  uint32_t section_ref_tag_ = 0;
   int new_record(uint32_t tag, int next);
 
   FormatterNames& names_;

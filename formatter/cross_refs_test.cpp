@@ -35,12 +35,12 @@ class CrossRefsTest : public ::testing::Test {
 
   void use(NameRef p, int section) { refs.add_name_ref(p, section); }
   void define(NameRef p, int section) {
-    refs.pending_definition = refs.definition_tag();
+    refs.mark_next_name_defined();
     refs.add_name_ref(p, section);
   }
   void use_section(NameRef p, int section) { refs.add_section_ref(p, section); }
   void define_section(NameRef p, int section) {
-    refs.section_ref_tag = refs.definition_tag();
+    refs.mark_section_names_defined(true);
     refs.add_section_ref(p, section);
   }
 
@@ -52,8 +52,8 @@ class CrossRefsTest : public ::testing::Test {
 
 TEST_F(CrossRefsTest, StartsEmpty) {
   EXPECT_EQ(refs.cross_ref_count, 0);
-  EXPECT_EQ(refs.pending_definition, 0);
-  EXPECT_EQ(refs.section_ref_tag, 0);
+  EXPECT_EQ(refs.pending_definition(), 0);
+  EXPECT_EQ(refs.section_ref_tag(), 0);
   EXPECT_EQ(refs.section_tag(0), 0);
   EXPECT_EQ(refs.next_ref(0), 0);
   EXPECT_EQ(list(name("alpha")), "");
@@ -91,7 +91,7 @@ TEST_F(CrossRefsTest, DefinitionMarks) {
         use(p, section);
       else
         define(p, section);
-      EXPECT_EQ(refs.pending_definition, 0) << c.steps;
+      EXPECT_EQ(refs.pending_definition(), 0) << c.steps;
     }
     EXPECT_EQ(list(p), c.list) << c.steps;
     EXPECT_EQ(refs.cross_ref_count, c.records) << c.steps;
@@ -129,7 +129,7 @@ TEST_F(CrossRefsTest, PendingDefinitionIsUsedUpByTheNextName) {
   EXPECT_EQ(list(b), "1");
   // Also when nothing new is recorded for it.
   define(a, 1);
-  EXPECT_EQ(refs.pending_definition, 0);
+  EXPECT_EQ(refs.pending_definition(), 0);
   use(b, 2);
   EXPECT_EQ(list(b), "2 1");
 }
@@ -144,7 +144,7 @@ TEST_F(CrossRefsTest, SectionNameListOrder) {
   use_section(p, 7);
   define_section(p, 9);
   EXPECT_EQ(list(p), "2d 9d 5d 7 3");
-  EXPECT_EQ(refs.section_ref_tag, 0);
+  EXPECT_EQ(refs.section_ref_tag(), 0);
 }
 
 TEST_F(CrossRefsTest, SectionNameUsesBeforeAnyDefinition) {

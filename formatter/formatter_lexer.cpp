@@ -245,7 +245,7 @@ void FormatterLexer::read_section_name() {
       [this](std::string_view text) { reporter_.report_front_end_error(text); });
   if (name.input_ended) line_.line_pos = 1;
   current_section_name = sections_.lookup_section_name(name.length);
-  refs_.pending_definition = 0;
+  refs_.mark_next_name_used();
 }
 
 TokenCode FormatterLexer::after_at() {
@@ -354,11 +354,11 @@ TokenCode FormatterLexer::scan_token() {
       case '@': {
         TokenCode code = after_at();
         if (code == tk_def_ref) {
-          refs_.pending_definition = refs_.definition_tag();
+          refs_.mark_next_name_defined();
           continue;
         }
         if (code == tk_plain_ref) {
-          refs_.pending_definition = 0;
+          refs_.mark_next_name_used();
           continue;
         }
         return code;

@@ -376,15 +376,15 @@ TEST_F(FormatterLexerTest, SectionNameLookups) {
 TEST_F(FormatterLexerTest, DefinitionMarksBeforeIdentifiers) {
   load("@!x y @!@?z @!@<N@>");
   EXPECT_EQ(lexer.next_token(), tk_ident);
-  EXPECT_EQ(refs.pending_definition, 10240u);
-  refs.pending_definition = 0;
+  EXPECT_EQ(refs.pending_definition(), 10240u);
+  refs.mark_next_name_used();
   EXPECT_EQ(lexer.next_token(), tk_ident);
-  EXPECT_EQ(refs.pending_definition, 0);
+  EXPECT_EQ(refs.pending_definition(), 0);
   EXPECT_EQ(lexer.next_token(), tk_ident);
-  EXPECT_EQ(refs.pending_definition, 0);
+  EXPECT_EQ(refs.pending_definition(), 0);
   // A section name clears it.
   EXPECT_EQ(lexer.next_token(), tk_section_name);
-  EXPECT_EQ(refs.pending_definition, 0);
+  EXPECT_EQ(refs.pending_definition(), 0);
 }
 
 // A name spread over two lines: each line end adds one blank.

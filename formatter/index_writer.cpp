@@ -143,7 +143,7 @@ void IndexWriter::write_section_list(NameRef p) {
     output_.reset_stack();
     store_.append_token(store_.section_name_token(p));
     output_.write_tokens();
-    sections_.write_section_refs(0);
+    sections_.write_section_refs(output_.current_ref(), 0);
     out_.end_output_line();
     p = names_.name_category(p);
   }

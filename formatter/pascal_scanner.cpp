@@ -198,8 +198,7 @@ void PascalScanner::take_comment() {
 }
 
 int PascalScanner::translate_fragment() {
-  int saved_floor = store_.scrap_floor;
-  store_.scrap_floor = store_.scrap_top + 1;
+  int saved_floor = store_.open_fragment();
   scan_pascal();
   if (state_.next_code != '|')
     reporter_.report_front_end_error("! Missing \"|\" after Pascal text");
@@ -207,8 +206,7 @@ int PascalScanner::translate_fragment() {
   store_.append_token(ctl_cancel_breaks);
   attach_comment();
   int p = reducer_.reduce_scraps();
-  store_.scrap_top = store_.scrap_floor - 1;
-  store_.scrap_floor = saved_floor;
+  store_.close_fragment(saved_floor);
   return p;
 }
 

@@ -32,8 +32,7 @@ void PhaseOne::collect_pascal_refs() {
       NameRef p = record_scanned(static_cast<uint16_t>(c - tk_ident));
       // The name after function, procedure, program or var is defined there.
       uint16_t category = names_.name_category(p);
-      if (category == wc_proc || category == wc_var)
-        refs_.pending_definition = refs_.definition_tag();
+      if (category == wc_proc || category == wc_var) refs_.mark_next_name_defined();
     }
     state_.next_code = lexer_.next_token();
     if (state_.next_code == '|' || state_.next_code == '{') return;
@@ -76,10 +75,10 @@ void PhaseOne::collect_qel_refs() {
     state_.next_code = lexer_.skip_qel_text();
     switch (state_.next_code) {
       case tk_def_ref:
-        refs_.pending_definition = refs_.definition_tag();
+        refs_.mark_next_name_defined();
         break;
       case tk_plain_ref:
-        refs_.pending_definition = 0;
+        refs_.mark_next_name_used();
         break;
       case '|':
         collect_pascal_refs();
@@ -122,7 +121,7 @@ void PhaseOne::collect_format_refs() {
 void PhaseOne::collect_definition_refs() {
   while (state_.next_code == tk_format_def || state_.next_code == tk_macro_def) {
     // The name after @d or @f is being defined.
-    refs_.pending_definition = refs_.definition_tag();
+    refs_.mark_next_name_defined();
     if (state_.next_code == tk_macro_def)
       state_.next_code = lexer_.next_token();
     else
@@ -134,7 +133,7 @@ void PhaseOne::collect_definition_refs() {
 void PhaseOne::collect_pascal_part_refs() {
   if (state_.next_code != tk_pascal_part && state_.next_code != tk_section_name) return;
   // A section name that starts the part is the one being defined.
-  refs_.section_ref_tag = state_.next_code == tk_pascal_part ? 0 : refs_.definition_tag();
+  refs_.mark_section_names_defined(state_.next_code != tk_pascal_part);
   do {
     if (state_.next_code == tk_section_name)
       refs_.add_section_ref(lexer_.current_section_name, state_.current_section);

@@ -63,9 +63,8 @@ void SectionWriter::write_section() {
   if (defined_section > 0) {
     int q = p_.refs.first_ref(defined_section);
     order_section_refs(q);
-    p_.output.current_ref = p_.refs.next_ref(q);
-    write_section_refs(p_.refs.definition_tag());
-    write_section_refs(0);
+    int c = write_section_refs(p_.refs.next_ref(q), p_.refs.definition_tag());
+    write_section_refs(c, 0);
   }
   p_.out.put_text(qel::section_end);
   p_.out.end_output_line();
@@ -246,10 +245,9 @@ void SectionWriter::order_section_refs(int q) {
     refs.set_next_ref(s, previous);
 }
 
-void SectionWriter::write_section_refs(uint32_t flag) {
+int SectionWriter::write_section_refs(int c, uint32_t flag) {
   auto& refs = p_.refs;
-  int c = p_.output.current_ref;
-  if (refs.section_tag(c) <= flag) return;
+  if (refs.section_tag(c) <= flag) return c;
   p_.out.end_output_line();
   p_.out.put_text(flag == p_.refs.definition_tag() ? qel::defined_in : qel::used_in);
   p_.out.put_text(" section");
@@ -266,7 +264,7 @@ void SectionWriter::write_section_refs(uint32_t flag) {
     if (last) p_.out.put_text("and~");
   }
   p_.out.put_char('.');
-  p_.output.current_ref = c;
+  return c;
 }
 
 }  // namespace lit::formatter

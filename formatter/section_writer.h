@@ -41,9 +41,10 @@ class SectionWriter {
   // Puts the list after its first record q in printing order: the further
   // definitions, then the uses, each in increasing section order.
   void order_section_refs(int q);
-  // One footnote from output.current_ref on: the further definitions for
+  // One footnote from record c on: the further definitions for
   // flag definition_tag, the uses for flag 0.
-  void write_section_refs(uint32_t flag);
+  // Returns the record it stopped at.
+  int write_section_refs(int c, uint32_t flag);
 
  private:
   void write_section();

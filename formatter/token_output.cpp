@@ -148,15 +148,15 @@ void TokenOutput::write_name(int item) {
 void TokenOutput::write_section_name() {
   NameRef p = output_name_;
   out_.put_text(qel::section_name);
-  current_ref = refs_.first_ref(p);
-  if (refs_.section_tag(current_ref) >= refs_.definition_tag()) {
-    out_.put_section_number(refs_.section_tag(current_ref) - refs_.definition_tag());
+  current_ref_ = refs_.first_ref(p);
+  if (refs_.section_tag(current_ref_) >= refs_.definition_tag()) {
+    out_.put_section_number(refs_.section_tag(current_ref_) - refs_.definition_tag());
     if (state_.index_phase) {
-      current_ref = refs_.next_ref(current_ref);
-      while (refs_.section_tag(current_ref) >= refs_.definition_tag()) {
+      current_ref_ = refs_.next_ref(current_ref_);
+      while (refs_.section_tag(current_ref_) >= refs_.definition_tag()) {
         out_.put_text(", ");
-        out_.put_section_number(refs_.section_tag(current_ref) - refs_.definition_tag());
-        current_ref = refs_.next_ref(current_ref);
+        out_.put_section_number(refs_.section_tag(current_ref_) - refs_.definition_tag());
+        current_ref_ = refs_.next_ref(current_ref_);
       }
     }
   } else {

@@ -72,11 +72,13 @@ class TokenOutput {
   // The scraps of a definition or Pascal part, written as a code part.
   void finish_code_part();
 
-  // The record the section-name writer stopped at.
-  int current_ref = 0;
+  // The record the section-name writer stopped at: the first record after
+  // the definitions it wrote.
+  int current_ref() const { return current_ref_; }
   int stack_depth = 0;
 
  private:
+  int current_ref_ = 0;
   static constexpr int item_identifier = 130;
   static constexpr int item_reserved_word = 129;
   static constexpr int item_section_name = 128;

@@ -164,9 +164,9 @@ TEST_F(TokenOutputTest, TheEndOfACodePartTurnsAFinalWideBreakIntoAGap) {
 TEST_F(TokenOutputTest, SectionNamesShowTheirFirstDefinitionOrAllInTheIndexPhase) {
   NameRef named = name("Named");  // stands in for a section name: only its text is read
   NameRef unknown = name("Unknown");
-  p->refs.section_ref_tag = p->refs.definition_tag();
+  p->refs.mark_section_names_defined(true);
   p->refs.add_section_ref(named, 3);
-  p->refs.section_ref_tag = p->refs.definition_tag();
+  p->refs.mark_section_names_defined(true);
   p->refs.add_section_ref(named, 7);
   p->refs.add_section_ref(named, 9);
   p->refs.add_section_ref(unknown, 4);
@@ -177,16 +177,16 @@ TEST_F(TokenOutputTest, SectionNamesShowTheirFirstDefinitionOrAllInTheIndexPhase
 
 TEST_F(TokenOutputTest, InTheIndexPhaseEveryDefiningSectionIsListed) {
   NameRef named = name("Named");
-  p->refs.section_ref_tag = p->refs.definition_tag();
+  p->refs.mark_section_names_defined(true);
   p->refs.add_section_ref(named, 3);
-  p->refs.section_ref_tag = p->refs.definition_tag();
+  p->refs.mark_section_names_defined(true);
   p->refs.add_section_ref(named, 7);
   p->refs.add_section_ref(named, 9);
   p->state.section_changed[7] = true;
   p->state.index_phase = true;
   EXPECT_EQ(write({p->store.section_name_token(named)}), "\\X3, 7\\*:Named\\X\r\n");
   // The writer stops at the first use.
-  EXPECT_EQ(p->refs.section_tag(p->output.current_ref), 9);
+  EXPECT_EQ(p->refs.section_tag(p->output.current_ref()), 9);
 }
 
 TEST_F(TokenOutputTest, PascalTextInASectionNameIsTypesetAndTheInputIsKept) {

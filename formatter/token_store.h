@@ -173,6 +173,20 @@ class TokenStore {
     text_top = saved_text_top;
   }
 
+  // The scraps of a Pascal fragment inside a comment are built above those
+  // of the text around it: the fragment's sequence begins after the last
+  // scrap. Returns the floor to give back when the fragment is done.
+  int open_fragment() {
+    int saved = scrap_floor;
+    scrap_floor = scrap_top + 1;
+    return saved;
+  }
+  // The fragment's scraps are dropped and the sequence around it goes on.
+  void close_fragment(int saved_floor) {
+    scrap_top = scrap_floor - 1;
+    scrap_floor = saved_floor;
+  }
+
   int token_top = 1;    // next free token position
   int text_top = 1;     // the text being built
   int scrap_top = 0;    // last scrap appended
