@@ -24,6 +24,14 @@ bool ChangeMerger::lines_differ(int k) const {
   return pending_[k].differs_from(line_);
 }
 
+void ChangeMerger::prime_change_files() {
+  line_number = 0;
+  for (int k = change_count; k >= 1; --k) {
+    change_line_no[k] = 0;
+    prime_change(k);
+  }
+}
+
 void ChangeMerger::prime_change(int k) {
   pending_[k].length = 0;
   for (;;) {

@@ -43,6 +43,14 @@ class ChangeMerger {
   // them; the reader calls next_line for the line after them.
   void pass_lines_without(uint8_t other_stop);
   void prime_change(int k);
+  // Primes every change file from the last to the first, each from its
+  // first line, the master's count at 0.
+  void prime_change_files();
+  // Reading starts after the priming: the input has not ended.
+  void start_reading() { input_ended = false; }
+  // The count that diagnostics show while the Pascal file is written: its
+  // lines, from 1.
+  void start_output_count() { line_number = 1; }
   bool lines_differ(int k) const;
   void try_change(int j);
   void report_unmatched_changes();

@@ -22,8 +22,11 @@ class FormatterNames : public NameTable {
   // Back to the empty table, its index emptied too.
   void reset();
 
-  uint32_t& name_category(NameRef p) { return name_kind[p]; }
-  uint32_t& name_refs(NameRef p) { return name_meaning[p]; }
+  uint32_t name_category(NameRef p) const { return name_kind[p]; }
+  void set_category(NameRef p, uint32_t category) { name_kind[p] = category; }
+  // The first cross reference of a name.
+  uint32_t name_refs(NameRef p) const { return name_meaning[p]; }
+  void set_name_refs(NameRef p, uint32_t r) { set_meaning(p, r); }
 
   // An ordinary lookup (category 0) also finds a reserved word. Only the
   // reserved words themselves are looked up with their own category, once

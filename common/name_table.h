@@ -90,6 +90,15 @@ class NameTable {
   // Tests the name capacity for the entry name_count.
   void check_name_capacity();
 
+  // What an entry stands for: the extractor's meaning, the formatter's
+  // first cross reference.
+  void set_meaning(NameRef p, uint32_t meaning) { name_meaning[p] = meaning; }
+  // The section-name tree's links: the left and the right subtree of p, the
+  // root kept with entry 0.
+  void set_left(NameRef p, NameRef q) { name_link[p] = q; }
+  void set_right(NameRef p, NameRef q) { name_kind[p] = q; }
+  void set_section_root(NameRef q) { name_kind[0] = q; }
+
   int name_count = 1;
   std::vector<uint8_t> byte_mem;
   std::array<int, ww> bank_fill{};

@@ -29,11 +29,11 @@ void SectionNameTree::hang(NameRef q, SectionNameIndex::Neighbours around) {
   // Of two neighbours in a search tree one lies below the other, on its
   // inner side: the lower one has no child there, the upper one has.
   if (around.before != 0 && names_.name_kind[around.before] == 0)
-    names_.name_kind[around.before] = q;
+    names_.set_right(around.before, q);
   else if (around.after != 0)
-    names_.name_link[around.after] = q;
+    names_.set_left(around.after, q);
   else
-    names_.name_kind[0] = q;  // the tree was empty: the root
+    names_.set_section_root(q);  // the tree was empty: the root
 }
 
 NameRef SectionNameTree::lookup_section_full(int l) {
@@ -52,9 +52,9 @@ NameRef SectionNameTree::lookup_section_full(int l) {
   NameRef q = static_cast<NameRef>(names_.name_count);
   names_.store_new_entry(text(), l);
   hang(q, around);
-  names_.name_link[q] = 0;
-  names_.name_kind[q] = 0;
-  names_.name_meaning[q] = 0;
+  names_.set_left(q, 0);
+  names_.set_right(q, 0);
+  names_.set_meaning(q, 0);
   index_.insert(q, around);
   return q;
 }

@@ -65,11 +65,11 @@ void Emittor::main_routine() {
   file_args_.emplace(args_, files_);
   start_up();
   open_input_files();
-  prime_change_files();
+  merger_->prime_change_files();
   line_.line_end = 0;
   line_.line_pos = 1;
   line_[0] = ' ';
-  merger_->input_ended = false;
+  merger_->start_reading();
   console_.write(emittor_banner);
   console_.line_break();
   phase_one();
@@ -207,14 +207,6 @@ void Emittor::open_input_files() {
   merger_->open_streams(master, changes);
 }
 
-void Emittor::prime_change_files() {
-  merger_->line_number = 0;
-  for (int k = merger_->change_count; k >= 1; --k) {
-    merger_->change_line_no[k] = 0;
-    merger_->prime_change(k);
-  }
-}
-
 void Emittor::phase_one() {
   first_pass_ = true;
   current_section_ = 0;
@@ -235,7 +227,7 @@ void Emittor::phase_two() {
   console_.line_break();
   console_.write("Writing the output file");
   expander_->start_program();
-  merger_->line_number = 1;
+  merger_->start_output_count();
   writer_->write_program();
   writer_->finish();
   if (writer_->comment_depth() != 0)

@@ -51,7 +51,6 @@ class Emittor {
   void attach_observer();
   void read_options();
   void open_input_files();
-  void prime_change_files();
   void phase_one();
   void phase_two();
   void exit_routine(bool ended_normally);

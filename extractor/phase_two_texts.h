@@ -75,7 +75,7 @@ class TextBuilder {
     auto known = sections_.find(section_name);
     if (known != sections_.end()) return known->second;
     NameRef p = name(section_name, extractor::kind_simple);
-    names_.name_meaning[p] = 0;
+    names_.set_meaning(p, 0);
     sections_[section_name] = p;
     return p;
   }
@@ -88,14 +88,14 @@ class TextBuilder {
   NameRef macro(const std::string& macro_name, NameKind kind, const std::string& notation) {
     NameRef p = name(macro_name, kind);
     uint32_t t = text(notation);
-    names_.name_meaning[p] = t;
+    names_.set_meaning(p, t);
     tokens_.text_next[t] = 0;
     return p;
   }
 
   NameRef numeric(const std::string& macro_name, int value) {
     NameRef p = name(macro_name, extractor::kind_numeric);
-    names_.name_meaning[p] = extractor::numeric_meaning(value);
+    names_.set_meaning(p, extractor::numeric_meaning(value));
     return p;
   }
 

@@ -125,7 +125,7 @@ void SectionReader::take_definition() {
 void SectionReader::read_macro(NameKind kind) {
   NameRef p = lookup_definition_name(kind);
   read_text(kind == kind_simple ? TextContext::macro_body : TextContext::parametric_macro_body);
-  names_.name_meaning[p] = static_cast<uint32_t>(tokens_.last_text);
+  names_.set_meaning(p, static_cast<uint32_t>(tokens_.last_text));
   tokens_.text_next[tokens_.last_text] = 0;
 }
 
@@ -216,7 +216,7 @@ void SectionReader::read_numeric_definition(NameRef p) {
     reporter_.show_location();
     acc = 0;
   }
-  names_.name_meaning[p] = numeric_meaning(acc);
+  names_.set_meaning(p, numeric_meaning(acc));
 }
 
 void SectionReader::read_text(TextContext context) {

@@ -23,7 +23,7 @@ void TokenMemory::reset() {
   fill_bank = 1;
   last_text = 0;
   program_tail = 0;
-  names_.name_meaning[0] = 0;
+  names_.set_meaning(0, 0);
 }
 
 void TokenMemory::token_overflow() {
@@ -81,7 +81,7 @@ void TokenMemory::link_section_text(NameRef p, uint32_t t) {
     text_next[program_tail] = t;
     program_tail = t;
   } else if (names_.name_meaning[p] == 0) {
-    names_.name_meaning[p] = t;
+    names_.set_meaning(p, t);
   } else {
     uint32_t q = names_.name_meaning[p];
     while (text_next[q] < section_end_mark_) q = text_next[q];

@@ -40,7 +40,7 @@ class CrossRefs {
     next_ref_[static_cast<size_t>(r)] = static_cast<uint32_t>(next);
   }
   int first_ref(NameRef p) { return static_cast<int>(names_.name_refs(p)); }
-  void set_first_ref(NameRef p, int r) { names_.name_refs(p) = static_cast<uint32_t>(r); }
+  void set_first_ref(NameRef p, int r) { names_.set_name_refs(p, static_cast<uint32_t>(r)); }
 
   // Whether the next identifier occurrence recorded is a definition (@!,
   // the name after procedure or var, after @d or @f) or a plain use (@?).

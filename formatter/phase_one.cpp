@@ -103,18 +103,18 @@ void PhaseOne::collect_format_refs() {
   state_.next_code = lexer_.next_token();
   if (state_.next_code != tk_ident) return;
   NameRef l = lexer_.lookup_scanned(wc_ordinary);
-  names_.name_category(l) = wc_ordinary;
+  names_.set_category(l, wc_ordinary);
   refs_.add_name_ref(l, state_.current_section);
   state_.next_code = lexer_.next_token();
   if (state_.next_code != tk_double_equals) return;
   state_.next_code = lexer_.next_token();
   if (state_.next_code != tk_ident) return;
   NameRef r = lexer_.lookup_scanned(wc_ordinary);
-  names_.name_category(l) = names_.name_category(r);
+  names_.set_category(l, names_.name_category(r));
   // The right side is recorded as a use even when it is a reserved word.
-  names_.name_category(r) = wc_ordinary;
+  names_.set_category(r, wc_ordinary);
   refs_.add_name_ref(r, state_.current_section);
-  names_.name_category(r) = names_.name_category(l);
+  names_.set_category(r, names_.name_category(l));
   state_.next_code = lexer_.next_token();
 }
 
