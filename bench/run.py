@@ -3,7 +3,8 @@
 copying the same input to a file, as whole processes in the same run;
 prints input size, median time, throughput, peak memory and the ratio to
 cat. Every run must end normally: "Done." and an outcome of no errors or
-warnings only, so that no source stops early at a capacity.
+warnings only, so that no source stops early at a capacity. Peak memory
+is also taken with the stores eight times as large (--capacity=8).
 
     run.py [EMITTOR [PRINTOR]] [--runs N] [--mb SIZE]
 """
@@ -17,14 +18,15 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MEMORY_TARGET_KB = 16 * 1024
+MEMORY_TARGET_K8_KB = 64 * 1024
 
 # Each source with the programs that run on it and their time targets as
 # a multiple of cat (None: measured, no target). EMITTOR's capacities are
 # not PRINTOR's: each near-capacity source is for one program.
 SOURCES = [
-    ("commentary", ["commentary", "MB"], {"emittor": 3.0, "printor": 5.0}),
+    ("commentary", ["commentary", "MB"], {"emittor": 2.0, "printor": 5.0}),
     ("code", ["code"], {"emittor": None, "printor": None}),
-    ("capacity", ["capacity"], {"emittor": 5.0}),
+    ("capacity", ["capacity"], {"emittor": 3.5}),
     ("printor-capacity", ["printor-capacity"], {"printor": 10.0}),
     ("sorted-names", ["sorted-names"], {"emittor": 5.0, "printor": 10.0}),
     ("shared-prefix", ["shared-prefix"], {"emittor": 5.0, "printor": 10.0}),
@@ -92,8 +94,9 @@ def main():
     }
     work = tempfile.mkdtemp(prefix="litbench_")
     try:
-        print("%-16s %-8s %9s %10s %9s %8s %8s %7s %s" %
-              ("source", "program", "input", "time", "cat", "MB/s", "peak", "ratio", "target"))
+        print("%-16s %-8s %9s %10s %9s %8s %8s %8s %7s %s" %
+              ("source", "program", "input", "time", "cat", "MB/s", "peak", "peak K8", "ratio",
+               "target"))
         missed = []
         for name, gen_args, targets in SOURCES:
             # A "-" in an argument starts an option: the file names avoid it.
@@ -113,15 +116,18 @@ def main():
                     continue
                 outputs = [base + ext for ext in (".PAS", ".QEL", ".lit.POO")]
                 p_time, p_peak = measure(cmd, work, runs, outputs=outputs)
+                p_peak8 = peak_kb(cmd + ["--capacity=8"], work)
                 ratio = p_time / c_time if c_time > 0 else float("inf")
-                verdict = "" if target is None else ("%.0fx %s" % (target, "met" if ratio <= target else "MISSED"))
+                verdict = "" if target is None else ("%gx %s" % (target, "met" if ratio <= target else "MISSED"))
                 if target is not None and ratio > target:
                     missed.append("%s on %s" % (program, name))
                 if p_peak > MEMORY_TARGET_KB:
                     missed.append("%s on %s (memory)" % (program, name))
-                print("%-16s %-8s %7.1fMB %8.1fms %7.1fms %8.1f %6.1fMB %6.2fx %s" %
+                if p_peak8 > MEMORY_TARGET_K8_KB:
+                    missed.append("%s on %s (memory with K = 8)" % (program, name))
+                print("%-16s %-8s %7.1fMB %8.1fms %7.1fms %8.1f %6.1fMB %6.1fMB %6.2fx %s" %
                       (name, program, size / 1e6, p_time * 1000, c_time * 1000, size / 1e6 / p_time,
-                       p_peak / 1024, ratio, verdict))
+                       p_peak / 1024, p_peak8 / 1024, ratio, verdict))
         print("targets: " + ("all met" if not missed else "missed for " + ", ".join(missed)))
         return 0
     finally:

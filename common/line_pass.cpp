@@ -1,10 +1,18 @@
 #include "common/line_pass.h"
 
+#include "common/line_pass_paths.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LIT_LINE_PASS_32 1
+#endif
 
 namespace lit {
+
+using line_pass_paths::Path;
 
 namespace {
 constexpr uint8_t end_of_file_byte = 26;
@@ -18,11 +26,31 @@ bool stops_pass(uint8_t c, uint8_t other_stop) {
   return c == '@' || c == other_stop || c == end_of_file_byte;
 }
 
-#ifdef __SSE2__
-// The blocks below read 64 bytes and the byte after them: a carriage
-// return is a line end of its own unless a line feed follows.
+int bits_set(uint64_t bits) {
+  int k = 0;
+  for (; bits != 0; bits &= bits - 1) ++k;
+  return k;
+}
+
+// The groups below take 64 bytes and the byte after them (a carriage return
+// is a line end of its own unless a line feed follows). A group of
+// pass_lines_without stops at a byte that stops the pass, or after three
+// groups without a line end: a line of 256 characters or more spans three
+// whole groups.
 constexpr size_t group = 64;
 
+// Where pass_lines_without stops in a group with stops (bit j: byte j of
+// the group stops the pass) and line ends: the lines that end before its
+// first stop are whole and hold none, and the line after them holds the
+// stop. 0 when no line ends there (the line began before the group).
+size_t stop_in_group(uint64_t stops, uint64_t ends, int& lines) {
+  uint64_t before = ends & ((uint64_t{1} << __builtin_ctzll(stops)) - 1);
+  if (before == 0) return 0;
+  lines += bits_set(before);
+  return static_cast<size_t>(64 - __builtin_clzll(before));
+}
+
+#ifdef __SSE2__
 __m128i load(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -65,27 +93,19 @@ size_t line_start_before(const uint8_t* p, size_t start, size_t end) {
   return start;
 }
 
-int bits_set(uint64_t bits) {
-  int k = 0;
-  for (; bits != 0; bits &= bits - 1) ++k;
-  return k;
-}
-
 // The bits of four sixteen-byte masks as one.
 uint64_t join(unsigned m0, unsigned m1, unsigned m2, unsigned m3) {
   return m0 | static_cast<uint64_t>(m1) << 16 | static_cast<uint64_t>(m2) << 32 |
          static_cast<uint64_t>(m3) << 48;
 }
 
-// pass_lines_without, 64 bytes at a time from the line start p[start]. Stops
-// at a group that holds a byte that stops the pass, or after three groups
-// without a line end (a line of 256 characters or more spans three whole
-// groups), or where no whole group with the byte after it is left. Returns
-// the line start after the last line end counted, and adds the line ends
-// before it to lines; held tells whether the line there holds a byte that
-// stops the pass.
-size_t pass_groups(const uint8_t* p, size_t n, size_t start, uint8_t other_stop, int& lines,
-                   bool& held) {
+// pass_lines_without, a group at a time from the line start p[start], up to
+// a group that stops it or where no whole group with the byte after it is
+// left. Returns the line start after the last line end counted, and adds
+// the line ends before it to lines; held tells whether the line there holds
+// a byte that stops the pass.
+size_t pass_groups16(const uint8_t* p, size_t n, size_t start, uint8_t other_stop, int& lines,
+                     bool& held) {
   // The lines are counted in the vector, without a branch on where lines
   // end: line lengths vary too much for a branch to be foreseen.
   __m128i counted = _mm_setzero_si128();
@@ -93,39 +113,233 @@ size_t pass_groups(const uint8_t* p, size_t n, size_t start, uint8_t other_stop,
   size_t i = start;
   held = false;
   for (; i + group + 1 <= n; i += group) {
-    __m128i x0 = load(p + i), x1 = load(p + i + 16), x2 = load(p + i + 32), x3 = load(p + i + 48);
-    __m128i s[4];
-    const __m128i* x[4] = {&x0, &x1, &x2, &x3};
-    for (int k = 0; k < 4; ++k)
-      s[k] = _mm_or_si128(_mm_or_si128(byte_is(*x[k], '@'), byte_is(*x[k], other_stop)),
-                          byte_is(*x[k], end_of_file_byte));
+    __m128i x[4], s[4], e[4];
+    for (int k = 0; k < 4; ++k) {
+      x[k] = load(p + i + 16 * k);
+      s[k] = _mm_or_si128(_mm_or_si128(byte_is(x[k], '@'), byte_is(x[k], other_stop)),
+                          byte_is(x[k], end_of_file_byte));
+      e[k] = line_ends(x[k], load(p + i + 16 * k + 1));
+    }
     __m128i any_stop = _mm_or_si128(_mm_or_si128(s[0], s[1]), _mm_or_si128(s[2], s[3]));
-    __m128i e0 = line_ends(x0, load(p + i + 1)), e1 = line_ends(x1, load(p + i + 17)),
-            e2 = line_ends(x2, load(p + i + 33)), e3 = line_ends(x3, load(p + i + 49));
     if (_mm_movemask_epi8(any_stop) != 0) {
-      // The lines that end in this group before its first stop are whole
-      // and hold none; the line after them holds the stop.
-      uint64_t stops = join(_mm_movemask_epi8(s[0]), _mm_movemask_epi8(s[1]),
-                            _mm_movemask_epi8(s[2]), _mm_movemask_epi8(s[3]));
-      uint64_t ends = join(_mm_movemask_epi8(e0), _mm_movemask_epi8(e1), _mm_movemask_epi8(e2),
-                           _mm_movemask_epi8(e3));
-      uint64_t before = ends & ((uint64_t{1} << __builtin_ctzll(stops)) - 1);
       lines += total(counted);
       held = true;
-      if (before == 0) return line_start_before(p, start, i);
-      lines += bits_set(before);
-      return i + static_cast<size_t>(64 - __builtin_clzll(before));
+      uint64_t stops = join(_mm_movemask_epi8(s[0]), _mm_movemask_epi8(s[1]),
+                            _mm_movemask_epi8(s[2]), _mm_movemask_epi8(s[3]));
+      uint64_t ends = join(_mm_movemask_epi8(e[0]), _mm_movemask_epi8(e[1]),
+                           _mm_movemask_epi8(e[2]), _mm_movemask_epi8(e[3]));
+      size_t at = stop_in_group(stops, ends, lines);
+      return at != 0 ? i + at : line_start_before(p, start, i);
     }
-    __m128i any_end = _mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3));
+    __m128i any_end = _mm_or_si128(_mm_or_si128(e[0], e[1]), _mm_or_si128(e[2], e[3]));
     groups_without_end = _mm_movemask_epi8(any_end) != 0 ? 0 : groups_without_end + 1;
     if (groups_without_end == 3) break;
-    counted = add_ends(counted, e0, e1, e2, e3);
+    counted = add_ends(counted, e[0], e[1], e[2], e[3]);
   }
   lines += total(counted);
   return line_start_before(p, start, i);
 }
+
+// pass_lines_not_at's groups from p[0]: up to a group with a byte 26, or
+// with a line that begins with "@" (a byte 26 at a line start is also a
+// byte 26 of the group or of the next); returns the line start after the
+// last line end counted.
+size_t pass_groups_not_at16(const uint8_t* p, size_t n, int& lines) {
+  __m128i counted = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + group + 1 <= n; i += group) {
+    __m128i e[4], odd = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      __m128i x = load(p + i + 16 * k), y = load(p + i + 16 * k + 1);
+      e[k] = line_ends(x, y);
+      odd = _mm_or_si128(
+          odd, _mm_or_si128(byte_is(x, end_of_file_byte), _mm_and_si128(e[k], byte_is(y, '@'))));
+    }
+    if (_mm_movemask_epi8(odd) != 0) break;
+    counted = add_ends(counted, e[0], e[1], e[2], e[3]);
+  }
+  lines += total(counted);
+  return line_start_before(p, 0, i);
+}
 #endif
+
+#ifdef LIT_LINE_PASS_32
+// The same groups as two blocks of 32 bytes; they decide as the blocks of
+// 16 do.
+#define LIT_32 __attribute__((target("avx2")))
+
+LIT_32 __m256i load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+LIT_32 __m256i byte_is32(__m256i x, uint8_t c) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(c)));
+}
+
+LIT_32 __m256i line_ends32(__m256i x, __m256i y) {
+  return _mm256_or_si256(byte_is32(x, 10), _mm256_andnot_si256(byte_is32(y, 10), byte_is32(x, 13)));
+}
+
+LIT_32 uint64_t bits32(__m256i lo, __m256i hi) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+}
+
+LIT_32 __m256i add_ends32(__m256i counted, __m256i e0, __m256i e1) {
+  __m256i n = _mm256_sub_epi8(_mm256_setzero_si256(), _mm256_add_epi8(e0, e1));
+  return _mm256_add_epi64(counted, _mm256_sad_epu8(n, _mm256_setzero_si256()));
+}
+
+LIT_32 int total32(__m256i counted) {
+  __m128i s = _mm_add_epi64(_mm256_castsi256_si128(counted), _mm256_extracti128_si256(counted, 1));
+  return _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(s, s));
+}
+
+LIT_32 size_t pass_groups32(const uint8_t* p, size_t n, size_t start, uint8_t other_stop,
+                            int& lines, bool& held) {
+  __m256i counted = _mm256_setzero_si256();
+  int groups_without_end = 0;
+  size_t i = start;
+  held = false;
+  for (; i + group + 1 <= n; i += group) {
+    __m256i x0 = load32(p + i), x1 = load32(p + i + 32);
+    __m256i s0 = _mm256_or_si256(_mm256_or_si256(byte_is32(x0, '@'), byte_is32(x0, other_stop)),
+                                 byte_is32(x0, end_of_file_byte));
+    __m256i s1 = _mm256_or_si256(_mm256_or_si256(byte_is32(x1, '@'), byte_is32(x1, other_stop)),
+                                 byte_is32(x1, end_of_file_byte));
+    __m256i e0 = line_ends32(x0, load32(p + i + 1)), e1 = line_ends32(x1, load32(p + i + 33));
+    if (!_mm256_testz_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s0, s1))) {
+      lines += total32(counted);
+      held = true;
+      size_t at = stop_in_group(bits32(s0, s1), bits32(e0, e1), lines);
+      return at != 0 ? i + at : line_start_before(p, start, i);
+    }
+    __m256i any_end = _mm256_or_si256(e0, e1);
+    groups_without_end = _mm256_testz_si256(any_end, any_end) ? groups_without_end + 1 : 0;
+    if (groups_without_end == 3) break;
+    counted = add_ends32(counted, e0, e1);
+  }
+  lines += total32(counted);
+  return line_start_before(p, start, i);
+}
+
+LIT_32 size_t pass_groups_not_at32(const uint8_t* p, size_t n, int& lines) {
+  __m256i counted = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + group + 1 <= n; i += group) {
+    __m256i x0 = load32(p + i), x1 = load32(p + i + 32);
+    __m256i y0 = load32(p + i + 1), y1 = load32(p + i + 33);
+    __m256i e0 = line_ends32(x0, y0), e1 = line_ends32(x1, y1);
+    __m256i odd = _mm256_or_si256(
+        _mm256_or_si256(byte_is32(x0, end_of_file_byte), byte_is32(x1, end_of_file_byte)),
+        _mm256_or_si256(_mm256_and_si256(e0, byte_is32(y0, '@')),
+                        _mm256_and_si256(e1, byte_is32(y1, '@'))));
+    if (!_mm256_testz_si256(odd, odd)) break;
+    counted = add_ends32(counted, e0, e1);
+  }
+  lines += total32(counted);
+  return line_start_before(p, 0, i);
+}
+#endif
+
+// pass_lines_without's groups on the given path; held as for pass_groups16.
+size_t pass_groups(Path path, const uint8_t* p, size_t n, size_t start, uint8_t other_stop,
+                   int& lines, bool& held) {
+  held = false;
+#ifdef LIT_LINE_PASS_32
+  if (path == Path::blocks32) return pass_groups32(p, n, start, other_stop, lines, held);
+#endif
+#ifdef __SSE2__
+  if (path == Path::blocks16) return pass_groups16(p, n, start, other_stop, lines, held);
+#endif
+  (void)path, (void)p, (void)n, (void)other_stop, (void)lines;
+  return start;
+}
+
+size_t pass_groups_not_at(Path path, const uint8_t* p, size_t n, int& lines) {
+#ifdef LIT_LINE_PASS_32
+  if (path == Path::blocks32) return pass_groups_not_at32(p, n, lines);
+#endif
+#ifdef __SSE2__
+  if (path == Path::blocks16) return pass_groups_not_at16(p, n, lines);
+#endif
+  (void)path, (void)p, (void)n, (void)lines;
+  return 0;
+}
 }  // namespace
+
+namespace line_pass_paths {
+
+bool available(Path path) {
+  switch (path) {
+    case Path::bytes:
+      return true;
+    case Path::blocks16:
+#ifdef __SSE2__
+      return true;
+#else
+      return false;
+#endif
+    case Path::blocks32:
+#ifdef LIT_LINE_PASS_32
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+Path widest() {
+  static const Path path = available(Path::blocks32)   ? Path::blocks32
+                           : available(Path::blocks16) ? Path::blocks16
+                                                       : Path::bytes;
+  return path;
+}
+
+size_t pass_lines_not_at(Path path, const uint8_t* p, size_t n, int& lines) {
+  // Whole groups first; the line-by-line loop after them decides the same
+  // way about the lines they leave.
+  size_t start = pass_groups_not_at(path, p, n, lines);
+  for (;;) {
+    size_t j = start + find_line_stop(p + start, n - start);
+    if (j == n || p[j] == end_of_file_byte) return start;
+    size_t next = j + 1;
+    if (p[j] == 13) {
+      if (next == n) return start;  // a line feed may follow in the next buffer
+      if (p[next] == 10) ++next;
+    }
+    ++lines;
+    start = next;
+    if (start == n || p[start] == '@' || p[start] == end_of_file_byte) return start;
+  }
+}
+
+size_t pass_lines_without(Path path, const uint8_t* p, size_t n, uint8_t other_stop, int& lines) {
+  size_t start = 0;
+  for (;;) {
+    bool held = false;
+    start = pass_groups(path, p, n, start, other_stop, lines, held);
+    if (held) return start;
+    // One line byte by byte: the line the groups stopped before, or the
+    // last ones of the buffer. Where it passes, the groups take over again.
+    size_t j = start;
+    while (j < n && p[j] != 10 && p[j] != 13) {
+      if (stops_pass(p[j], other_stop)) return start;
+      ++j;
+    }
+    if (j == n || j - start > longest_line) return start;
+    size_t next = j + 1;
+    if (p[j] == 13) {
+      if (next == n) return start;  // a line feed may follow in the next buffer
+      if (p[next] == 10) ++next;
+    }
+    ++lines;
+    start = next;
+  }
+}
+
+}  // namespace line_pass_paths
 
 size_t find_line_stop(const uint8_t* p, size_t n) {
   size_t i = 0;
@@ -144,66 +358,11 @@ size_t find_line_stop(const uint8_t* p, size_t n) {
 }
 
 size_t pass_lines_not_at(const uint8_t* p, size_t n, int& lines) {
-  size_t start = 0;
-#ifdef __SSE2__
-  // Whole groups first; a group with a byte 26, or with a line that begins
-  // with "@" or byte 26 (a byte 26 at a line start is also a byte 26 of the
-  // group or of the next), is left to the line-by-line loop after it, which
-  // decides the same way.
-  __m128i counted = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + group + 1 <= n; i += group) {
-    __m128i e[4], odd = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
-      __m128i x = load(p + i + 16 * k), y = load(p + i + 16 * k + 1);
-      e[k] = line_ends(x, y);
-      odd = _mm_or_si128(
-          odd, _mm_or_si128(byte_is(x, end_of_file_byte), _mm_and_si128(e[k], byte_is(y, '@'))));
-    }
-    if (_mm_movemask_epi8(odd) != 0) break;
-    counted = add_ends(counted, e[0], e[1], e[2], e[3]);
-  }
-  lines += total(counted);
-  start = line_start_before(p, 0, i);
-#endif
-  for (;;) {
-    size_t j = start + find_line_stop(p + start, n - start);
-    if (j == n || p[j] == end_of_file_byte) return start;
-    size_t next = j + 1;
-    if (p[j] == 13) {
-      if (next == n) return start;  // a line feed may follow in the next buffer
-      if (p[next] == 10) ++next;
-    }
-    ++lines;
-    start = next;
-    if (start == n || p[start] == '@' || p[start] == end_of_file_byte) return start;
-  }
+  return line_pass_paths::pass_lines_not_at(line_pass_paths::widest(), p, n, lines);
 }
 
 size_t pass_lines_without(const uint8_t* p, size_t n, uint8_t other_stop, int& lines) {
-  size_t start = 0;
-  for (;;) {
-#ifdef __SSE2__
-    bool held = false;
-    start = pass_groups(p, n, start, other_stop, lines, held);
-    if (held) return start;
-#endif
-    // One line byte by byte: the line the groups stopped before, or the
-    // last ones of the buffer. Where it passes, the groups take over again.
-    size_t j = start;
-    while (j < n && p[j] != 10 && p[j] != 13) {
-      if (stops_pass(p[j], other_stop)) return start;
-      ++j;
-    }
-    if (j == n || j - start > longest_line) return start;
-    size_t next = j + 1;
-    if (p[j] == 13) {
-      if (next == n) return start;  // a line feed may follow in the next buffer
-      if (p[next] == 10) ++next;
-    }
-    ++lines;
-    start = next;
-  }
+  return line_pass_paths::pass_lines_without(line_pass_paths::widest(), p, n, other_stop, lines);
 }
 
 }  // namespace lit

@@ -1,0 +1,102 @@
+#include "common/line_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/line_pass_paths.h"
+
+namespace lit {
+namespace {
+
+using line_pass_paths::Path;
+
+struct Passed {
+  size_t stop;
+  int lines;
+  bool operator==(const Passed&) const = default;
+};
+
+Passed without(Path path, const std::string& s, uint8_t other_stop) {
+  int lines = 0;
+  size_t stop = line_pass_paths::pass_lines_without(
+      path, reinterpret_cast<const uint8_t*>(s.data()), s.size(), other_stop, lines);
+  return {stop, lines};
+}
+
+Passed not_at(Path path, const std::string& s) {
+  int lines = 0;
+  size_t stop = line_pass_paths::pass_lines_not_at(path, reinterpret_cast<const uint8_t*>(s.data()),
+                                                   s.size(), lines);
+  return {stop, lines};
+}
+
+TEST(LinePass, ByteByByte) {
+  struct Case {
+    std::string text;
+    Passed want_without;  // other stop "|"
+    Passed want_not_at;
+  } cases[] = {
+      {"", {0, 0}, {0, 0}},
+      {"a\nb\r\nc\rd", {7, 3}, {7, 3}},
+      {"a\nb\r", {2, 1}, {2, 1}},  // a line feed may follow the carriage return
+      {"a\n@b\nc\n", {2, 1}, {2, 1}},
+      {"a\nb@\nc\n", {2, 1}, {7, 3}},
+      {"a\nb|\nc\n", {2, 1}, {7, 3}},
+      {"a\nb\x1a\nc\n", {2, 1}, {2, 1}},
+      {"a\n\x1a\n", {2, 1}, {2, 1}},
+      {"a\n\r\n\n\rx\n", {8, 5}, {8, 5}},
+      {std::string(255, 'a') + "\nb\n", {258, 2}, {258, 2}},
+      {std::string(256, 'a') + "\nb\n", {0, 0}, {259, 2}},
+      {"x\n" + std::string(300, ' ') + "\n", {2, 1}, {303, 2}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(without(Path::bytes, c.text, '|'), c.want_without) << c.text;
+    EXPECT_EQ(not_at(Path::bytes, c.text), c.want_not_at) << c.text;
+  }
+}
+
+// The block paths pass what the byte loop passes, on lines of every length
+// with stops, line ends and bytes 26 at every place of a group.
+TEST(LinePass, BlocksPassWhatBytesPass) {
+  uint32_t seed = 99;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  const char* ends[] = {"\n", "\r", "\r\n", "\n\r"};
+  int compared = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    size_t size = next(4) == 0 ? next(3000) : next(300);
+    uint32_t rare = 20 + next(3000);  // how rare a stop is
+    const char* end = ends[next(4)];
+    while (s.size() < size) {
+      size_t length = next(8) == 0 ? 200 + next(120) : next(100);
+      for (size_t i = 0; i < length; ++i) {
+        uint32_t k = next(rare);
+        s += k == 0   ? '@'
+             : k == 1 ? '|'
+             : k == 2 ? '\x1a'
+             : k == 3 ? '\t'
+                      : static_cast<char>('a' + k % 26);
+      }
+      s += next(6) == 0 ? ends[next(4)] : end;
+    }
+    s.resize(size);
+    std::string not_at_text = s;
+    if (!not_at_text.empty() && (not_at_text[0] == '@' || not_at_text[0] == '\x1a'))
+      not_at_text[0] = 'a';
+    for (Path path : {Path::blocks16, Path::blocks32}) {
+      if (!line_pass_paths::available(path)) continue;
+      ASSERT_EQ(without(path, s, '|'), without(Path::bytes, s, '|')) << round;
+      ASSERT_EQ(without(path, s, '@'), without(Path::bytes, s, '@')) << round;
+      ASSERT_EQ(not_at(path, not_at_text), not_at(Path::bytes, not_at_text)) << round;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace lit
