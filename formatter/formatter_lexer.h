@@ -33,6 +33,12 @@ class FormatterLexer {
   // ended, the depth given when a bar starts Pascal text.
   int pass_comment(int depth);
   TokenCode next_token();
+  // The token the readers of a pass stand at, kept here alone: the lexer's
+  // next token, or the code at which a reader of Qel text stopped (a bar
+  // that opens Pascal text, a control code).
+  const TokenCode& current_code() const { return code_; }
+  TokenCode advance() { return code_ = next_token(); }
+  void take_code(TokenCode code) { code_ = code; }
 
   // The entry of the identifier or control text just scanned, entered with
   // the given category if it is new.
@@ -61,6 +67,7 @@ class FormatterLexer {
   NameRef current_section_name = 0;
 
  private:
+  TokenCode code_ = 0;
   bool line_used_up() const { return line_.line_pos > line_.line_end; }
   // The character after position i, or the blank that ends the line when i
   // is the last position of it.

@@ -19,7 +19,6 @@ struct FormatterState {
   // The highest section number; the next one stops the run.
   const int section_limit;
   int current_section = 0;
-  TokenCode next_code = 0;
   bool first_pass = false;
   // From the index phase on, a section name lists all its defining sections.
   bool index_phase = false;

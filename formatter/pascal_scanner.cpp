@@ -13,11 +13,11 @@ void PascalScanner::check_room() {
 }
 
 void PascalScanner::scan_pascal() {
-  while (state_.next_code < tk_format_def) {
+  while (lexer_.current_code() < tk_format_def) {
     check_room();
-    append_scraps_for(state_.next_code);
-    state_.next_code = lexer_.next_token();
-    if (state_.next_code == '|' || state_.next_code == '{') return;
+    append_scraps_for(lexer_.current_code());
+    lexer_.advance();
+    if (lexer_.current_code() == '|' || lexer_.current_code() == '{') return;
   }
 }
 
@@ -167,8 +167,8 @@ void PascalScanner::attach_comment() {
 }
 
 void PascalScanner::scan_pascal_part() {
-  while (state_.next_code < tk_format_def) {
-    if (state_.next_code != '{') {
+  while (lexer_.current_code() < tk_format_def) {
+    if (lexer_.current_code() != '{') {
       scan_pascal();
       continue;
     }
@@ -181,14 +181,14 @@ void PascalScanner::take_comment() {
     reporter_.report_overflow("token/text/scrap");
   append_text(qel::comment);
   int depth = copier_.store_comment(1);
-  state_.next_code = '|';
+  lexer_.take_code('|');
   while (depth > 0) {
     int t = store_.text_top;
     store_.seal_text();
     int q = translate_fragment();
     store_.append_token(store_.text_token(t));
     store_.append_token(store_.inner_text_token(q));
-    if (state_.next_code == '|')
+    if (lexer_.current_code() == '|')
       depth = copier_.store_comment(depth);
     else
       depth = 0;
@@ -197,10 +197,18 @@ void PascalScanner::take_comment() {
   attach_comment();
 }
 
+int PascalScanner::translate_fragment_elsewhere() {
+  TokenCode saved_code = lexer_.current_code();
+  lexer_.take_code('|');
+  int t = translate_fragment();
+  lexer_.take_code(saved_code);
+  return t;
+}
+
 int PascalScanner::translate_fragment() {
   int saved_floor = store_.open_fragment();
   scan_pascal();
-  if (state_.next_code != '|')
+  if (lexer_.current_code() != '|')
     reporter_.report_front_end_error("! Missing \"|\" after Pascal text");
   if (!store_.tokens_fit(2)) reporter_.report_overflow("token");
   store_.append_token(ctl_cancel_breaks);

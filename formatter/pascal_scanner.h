@@ -33,9 +33,12 @@ class PascalScanner {
   void scan_pascal();
   // The same with braced comments, until a code from tk_format_def up.
   void scan_pascal_part();
-  // Pascal text from the bar in next_code to the closing bar; returns the
+  // Pascal text from the bar at the current code to the closing bar; returns the
   // text of its translation.
   int translate_fragment();
+  // The same for Pascal text that is read while the pass stands elsewhere
+  // (inside a section name being written): the current code is kept.
+  int translate_fragment_elsewhere();
   // The text just ended is a comment: it joins the clause tail, semicolon
   // or ender before it, or an empty ender of its own.
   void attach_comment();

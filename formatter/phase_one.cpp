@@ -26,31 +26,31 @@ NameRef PhaseOne::record_scanned(uint16_t category) {
 }
 
 void PhaseOne::collect_pascal_refs() {
-  while (state_.next_code < tk_format_def) {
-    TokenCode c = state_.next_code;
+  while (lexer_.current_code() < tk_format_def) {
+    TokenCode c = lexer_.current_code();
     if (c == tk_ident || (c >= tk_index_roman && c <= tk_index_mono)) {
       NameRef p = record_scanned(static_cast<uint16_t>(c - tk_ident));
       // The name after function, procedure, program or var is defined there.
       uint16_t category = names_.name_category(p);
       if (category == wc_proc || category == wc_var) refs_.mark_next_name_defined();
     }
-    state_.next_code = lexer_.next_token();
-    if (state_.next_code == '|' || state_.next_code == '{') return;
+    lexer_.advance();
+    if (lexer_.current_code() == '|' || lexer_.current_code() == '{') return;
   }
 }
 
 void PhaseOne::collect_text_refs() {
-  while (state_.next_code < tk_format_def) {
-    if (state_.next_code != '{') {
+  while (lexer_.current_code() < tk_format_def) {
+    if (lexer_.current_code() != '{') {
       collect_pascal_refs();
       continue;
     }
     int depth = lexer_.pass_comment(1);
-    state_.next_code = '|';
+    lexer_.take_code('|');
     // Each bar inside the comment opens Pascal text up to the next bar.
     while (depth > 0) {
       collect_pascal_refs();
-      if (state_.next_code == '|')
+      if (lexer_.current_code() == '|')
         depth = lexer_.pass_comment(depth);
       else
         depth = 0;  // phase two reports the comment that did not end
@@ -72,8 +72,8 @@ void PhaseOne::start_section() {
 
 void PhaseOne::collect_qel_refs() {
   do {
-    state_.next_code = lexer_.skip_qel_text();
-    switch (state_.next_code) {
+    lexer_.take_code(lexer_.skip_qel_text());
+    switch (lexer_.current_code()) {
       case tk_def_ref:
         refs_.mark_next_name_defined();
         break;
@@ -89,41 +89,41 @@ void PhaseOne::collect_qel_refs() {
       case tk_section_name:
         // Back onto the at sign, so that the lexer reads the text as well.
         line_.line_pos -= 2;
-        state_.next_code = lexer_.next_token();
-        if (state_.next_code != tk_section_name)
-          record_scanned(static_cast<uint16_t>(state_.next_code - tk_ident));
+        lexer_.advance();
+        if (lexer_.current_code() != tk_section_name)
+          record_scanned(static_cast<uint16_t>(lexer_.current_code() - tk_ident));
         break;
       default:
         break;
     }
-  } while (state_.next_code < tk_format_def);
+  } while (lexer_.current_code() < tk_format_def);
 }
 
 void PhaseOne::collect_format_refs() {
-  state_.next_code = lexer_.next_token();
-  if (state_.next_code != tk_ident) return;
+  lexer_.advance();
+  if (lexer_.current_code() != tk_ident) return;
   NameRef l = lexer_.lookup_scanned(wc_ordinary);
   names_.set_category(l, wc_ordinary);
   refs_.add_name_ref(l, state_.current_section);
-  state_.next_code = lexer_.next_token();
-  if (state_.next_code != tk_double_equals) return;
-  state_.next_code = lexer_.next_token();
-  if (state_.next_code != tk_ident) return;
+  lexer_.advance();
+  if (lexer_.current_code() != tk_double_equals) return;
+  lexer_.advance();
+  if (lexer_.current_code() != tk_ident) return;
   NameRef r = lexer_.lookup_scanned(wc_ordinary);
   names_.set_category(l, names_.name_category(r));
   // The right side is recorded as a use even when it is a reserved word.
   names_.set_category(r, wc_ordinary);
   refs_.add_name_ref(r, state_.current_section);
   names_.set_category(r, names_.name_category(l));
-  state_.next_code = lexer_.next_token();
+  lexer_.advance();
 }
 
 void PhaseOne::collect_definition_refs() {
-  while (state_.next_code == tk_format_def || state_.next_code == tk_macro_def) {
+  while (lexer_.current_code() == tk_format_def || lexer_.current_code() == tk_macro_def) {
     // The name after @d or @f is being defined.
     refs_.mark_next_name_defined();
-    if (state_.next_code == tk_macro_def)
-      state_.next_code = lexer_.next_token();
+    if (lexer_.current_code() == tk_macro_def)
+      lexer_.advance();
     else
       collect_format_refs();
     collect_text_refs();
@@ -131,15 +131,15 @@ void PhaseOne::collect_definition_refs() {
 }
 
 void PhaseOne::collect_pascal_part_refs() {
-  if (state_.next_code != tk_pascal_part && state_.next_code != tk_section_name) return;
+  if (lexer_.current_code() != tk_pascal_part && lexer_.current_code() != tk_section_name) return;
   // A section name that starts the part is the one being defined.
-  refs_.mark_section_names_defined(state_.next_code != tk_pascal_part);
+  refs_.mark_section_names_defined(lexer_.current_code() != tk_pascal_part);
   do {
-    if (state_.next_code == tk_section_name)
+    if (lexer_.current_code() == tk_section_name)
       refs_.add_section_ref(lexer_.current_section_name, state_.current_section);
-    state_.next_code = lexer_.next_token();
+    lexer_.advance();
     collect_text_refs();
-  } while (state_.next_code <= tk_section_name);
+  } while (lexer_.current_code() <= tk_section_name);
 }
 
 void PhaseOne::run_first_pass() {

@@ -28,7 +28,7 @@ class PhaseOne {
 
   // The whole pass, ending with the check of the section names.
   void run_first_pass();
-  // The identifiers and index entries of Pascal text from state.next_code
+  // The identifiers and index entries of Pascal text from the current code
   // on, up to a bar, a left brace or a code from tk_format_def up.
   void collect_pascal_refs();
   // As collect_pascal_refs, also through braced comments and the Pascal text

@@ -78,9 +78,9 @@ void SectionWriter::copy_digits(const char* macro, bool hex) {
 }
 
 void SectionWriter::write_qel_part() {
-  TokenCode& code = p_.state.next_code;
+  const TokenCode& code = p_.lexer.current_code();
   do {
-    code = p_.copier.copy_qel_text();
+    p_.lexer.take_code(p_.copier.copy_qel_text());
     switch (code) {
       case '|':
         p_.output.reset_stack();
@@ -101,7 +101,7 @@ void SectionWriter::write_qel_part() {
       case tk_index_mono:
       case tk_section_name:
         p_.line.line_pos -= 2;
-        code = p_.lexer.next_token();
+        p_.lexer.advance();
         if (code == tk_qel_string)
           p_.reporter.report_front_end_error("! Qel string should be in Pascal text only");
         break;
@@ -124,7 +124,7 @@ void SectionWriter::write_qel_part() {
 }
 
 void SectionWriter::write_definitions() {
-  TokenCode& code = p_.state.next_code;
+  const TokenCode& code = p_.lexer.current_code();
   if (code != tk_format_def && code != tk_macro_def) return;
   if (output_moved()) p_.out.put_text(qel::skip_before_code);
   save_output_position();
@@ -140,32 +140,32 @@ void SectionWriter::write_definitions() {
 }
 
 void SectionWriter::write_macro_definition() {
-  TokenCode& code = p_.state.next_code;
+  const TokenCode& code = p_.lexer.current_code();
   append_macro_and_make(qel::definition, cat_lead_in);
-  code = p_.lexer.next_token();
+  p_.lexer.advance();
   if (code == tk_ident) {
     append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
   } else {
     p_.reporter.report_front_end_error("! Improper macro definition");
   }
-  code = p_.lexer.next_token();
+  p_.lexer.advance();
 }
 
 void SectionWriter::write_format_definition() {
-  TokenCode& code = p_.state.next_code;
+  const TokenCode& code = p_.lexer.current_code();
   append_macro_and_make(qel::format_definition, cat_lead_in);
-  code = p_.lexer.next_token();
+  p_.lexer.advance();
   if (code == tk_ident) {
     append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)), cat_formula);
-    code = p_.lexer.next_token();
+    p_.lexer.advance();
     if (code == tk_double_equals) {
       append_macro_and_make(qel::equivalence, cat_formula);
-      code = p_.lexer.next_token();
+      p_.lexer.advance();
       if (code == tk_ident) {
         append_and_make(p_.store.identifier_token(p_.lexer.lookup_scanned(wc_ordinary)),
                         cat_formula);
         p_.store.make_empty_scrap(cat_semicolon);
-        code = p_.lexer.next_token();
+        p_.lexer.advance();
       }
     }
   }
@@ -173,19 +173,19 @@ void SectionWriter::write_format_definition() {
 }
 
 void SectionWriter::write_pascal_part(NameRef& defined_section) {
-  TokenCode& code = p_.state.next_code;
+  const TokenCode& code = p_.lexer.current_code();
   defined_section = 0;
   if (code != tk_pascal_part && code != tk_section_name) return;
   if (output_moved()) p_.out.put_text(qel::skip_before_code);
   p_.output.reset_stack();
   if (code == tk_pascal_part) {
-    code = p_.lexer.next_token();
+    p_.lexer.advance();
   } else {
     defined_section = p_.lexer.current_section_name;
-    do code = p_.lexer.next_token();
+    do p_.lexer.advance();
     while (code == '+');
     if (code == '=' || code == tk_double_equals)
-      code = p_.lexer.next_token();
+      p_.lexer.advance();
     else
       p_.reporter.report_front_end_error("! You need an = sign after the section name");
     if (p_.out.qel_len > 1 && p_.out.ends_with(qel::skip_before_code))
@@ -205,13 +205,13 @@ void SectionWriter::write_pascal_part(NameRef& defined_section) {
     p_.scanner.scan_pascal_part();
     if (code < tk_section_name) {
       p_.reporter.report_front_end_error("! You can't do that in Pascal text");
-      code = p_.lexer.next_token();
+      p_.lexer.advance();
     } else if (code == tk_section_name) {
       // Section names that follow each other directly meet no room test of
       // the scanner; they take one like any other token.
       p_.scanner.check_room();
       append_and_make(p_.store.section_name_token(p_.lexer.current_section_name), cat_section_ref);
-      code = p_.lexer.next_token();
+      p_.lexer.advance();
     }
   }
   p_.output.finish_code_part();

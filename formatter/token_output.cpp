@@ -240,13 +240,10 @@ void TokenOutput::copy_pascal_from_name(NameRef p, int& i, int l) {
 void TokenOutput::output_fragment() {
   int saved_token_top = store_.token_top;
   int saved_text_top = store_.text_top;
-  TokenCode saved_code = state_.next_code;
-  state_.next_code = '|';
-  int t = scanner_.translate_fragment();
+  int t = scanner_.translate_fragment_elsewhere();
   store_.append_token(store_.inner_text_token(t));
   write_tokens();
   store_.restore(saved_token_top, saved_text_top);
-  state_.next_code = saved_code;
 }
 
 void TokenOutput::finish_code_part() {
