@@ -46,25 +46,40 @@ std::string verbatim_word(std::string_view s) { return "@= " + at_doubled(s) + "
 
 // The pieces of a string run: printable characters quoted, every other
 // byte as a `#` code.
-std::string pascal_pieces(std::string_view bytes) {
+std::string pascal_pieces(std::u32string_view codes) {
   std::string out;
   bool quoted = false;
-  for (char ch : bytes) {
-    unsigned char c = static_cast<unsigned char>(ch);
+  for (char32_t c : codes) {
     if (c >= 32 && c < 127) {
       if (!quoted) out += '\'';
       quoted = true;
-      out += ch;
-      if (ch == '\'') out += '\'';
+      out += static_cast<char>(c);
+      if (c == '\'') out += '\'';
     } else {
       if (quoted) out += '\'';
       quoted = false;
-      out += '#' + std::to_string(c);
+      out += '#' + std::to_string(static_cast<unsigned long>(c));
     }
   }
   if (quoted) out += '\'';
-  if (bytes.empty()) out = "''";
+  if (codes.empty()) out = "''";
   return out;
+}
+
+// The comparison key of a string's characters: bytes as themselves, wider
+// codes (and 1, which marks them) as 1, the number and `;`.
+std::string string_key(std::u32string_view codes) {
+  std::string key = "s:";
+  for (char32_t c : codes) {
+    if (c < 256 && c != 1) {
+      key += static_cast<char>(c);
+    } else {
+      key += '\x01';
+      key += std::to_string(static_cast<unsigned long>(c));
+      key += ';';
+    }
+  }
+  return key;
 }
 
 }  // namespace
@@ -86,9 +101,9 @@ std::string token_key(const Token& t) {
       return "r:" + significant_digits(s.substr(0, dot)) + s.substr(dot);
     }
     case TokenKind::string_run: {
-      std::string bytes;
-      if (!decode_string_run(t.text, bytes)) return "t:" + t.text;
-      return "s:" + bytes;
+      std::u32string codes;
+      if (!decode_string_run(t.text, codes)) return "t:" + t.text;
+      return string_key(codes);
     }
     case TokenKind::symbol:
       if (t.text == "(.") return "y:[";
@@ -344,22 +359,22 @@ bool CodeWriter::number(size_t k, std::string& text) {
 
 bool CodeWriter::string_run(size_t k, std::string& text) {
   const Token& t = tokens_[k];
-  std::string bytes;
-  if (!decode_string_run(t.text, bytes)) return refuse(t.line, "a character code in the string is above 255");
+  std::u32string bytes;
+  if (!decode_string_run(t.text, bytes)) return refuse(t.line, "a character code in the string is beyond Unicode");
   if (code_page_set_)
-    for (char c : bytes)
-      if (static_cast<unsigned char>(c) >= 128)
+    for (char32_t c : bytes)
+      if (c >= 128 && c < 256)
         return refuse(t.line,
                       "the string holds bytes above 127 and the source names its code page; "
                       "written as codes they would mean something else");
-  std::vector<std::string> chunks;
-  std::string chunk;
-  for (char c : bytes) {
+  std::vector<std::u32string> chunks;
+  std::u32string chunk;
+  for (char32_t c : bytes) {
     if (pascal_pieces(chunk + c).size() > string_piece_width) {
       // Cut after the last blank of the piece when there is one, so that
       // the pieces read as words.
-      size_t blank = chunk.rfind(' ');
-      size_t cut = blank != std::string::npos && blank > chunk.size() / 2 ? blank + 1 : chunk.size();
+      size_t blank = chunk.rfind(U' ');
+      size_t cut = blank != std::u32string::npos && blank > chunk.size() / 2 ? blank + 1 : chunk.size();
       chunks.push_back(chunk.substr(0, cut));
       chunk.erase(0, cut);
     }
@@ -380,7 +395,7 @@ bool CodeWriter::string_run(size_t k, std::string& text) {
       expect("y:+", t.line);
     }
     text += at_doubled(pascal_pieces(chunks[i]));
-    expect("s:" + chunks[i], t.line);
+    expect(string_key(chunks[i]), t.line);
   }
   if (wrap) {
     text += ")";

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AtSignsDoubled", "p := @x; s := 'a@b'", "p := @@x; s := 'a@@b'"},
         WriteCase{"BytesAboveAsciiAsCodes", "s := 'caf\xE9!'", "s := 'caf'#233'!'"},
         WriteCase{"ControlCharactersAsCodes", "s := 'a\tb'", "s := 'a'#9'b'"},
+        WriteCase{"WideCharacterCodes", "w := #$263A'a'", "w := #9786'a'"},
         WriteCase{"StringPiecesKept", "s := #13#10'x'''", "s := #13#10'x'''"},
         WriteCase{"DirectiveVerbatim", "{$I-} reset(f); {$I+}", "@={$I-}@> reset(f); @={$I+}@>"},
         WriteCase{"DirectiveWithAtSign", "{$define a@b}", "@={$define a@@b}@>"},

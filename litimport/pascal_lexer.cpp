@@ -331,8 +331,8 @@ CommentNesting nesting_asked_for(std::string_view text) {
   return nesting;
 }
 
-bool decode_string_run(std::string_view run, std::string& bytes) {
-  bytes.clear();
+bool decode_string_run(std::string_view run, std::u32string& codes) {
+  codes.clear();
   size_t i = 0;
   while (i < run.size()) {
     if (run[i] == '\'') {
@@ -340,14 +340,14 @@ bool decode_string_run(std::string_view run, std::string& bytes) {
       while (i < run.size()) {
         if (run[i] == '\'') {
           if (i + 1 < run.size() && run[i + 1] == '\'') {
-            bytes += '\'';
+            codes += U'\'';
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        bytes += run[i++];
+        codes += static_cast<char32_t>(static_cast<unsigned char>(run[i++]));
       }
     } else if (run[i] == '#') {
       ++i;
@@ -357,10 +357,10 @@ bool decode_string_run(std::string_view run, std::string& bytes) {
       while (i < run.size() && (hex ? is_hex_digit(run[i]) : is_digit(run[i]))) {
         int d = is_digit(run[i]) ? run[i] - '0' : std::tolower(run[i]) - 'a' + 10;
         v = v * (hex ? 16 : 10) + d;
-        if (v > 255) return false;
+        if (v > 0x10FFFF) return false;
         ++i;
       }
-      bytes += static_cast<char>(v);
+      codes += static_cast<char32_t>(v);
     } else {
       return false;
     }

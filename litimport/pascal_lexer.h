@@ -53,9 +53,10 @@ LexResult lex_pascal(std::string_view text, CommentNesting nesting);
 // its first code, or `flat` when it names none.
 CommentNesting nesting_asked_for(std::string_view text);
 
-// The bytes a string run stands for (`'it''s'#10` gives "it's\n"); false
-// when a `#` code is above 255.
-bool decode_string_run(std::string_view run, std::string& bytes);
+// The characters a string run stands for (`'it''s'#10` gives "it's\n"),
+// as their codes: a `#` code may be above 255 (a wide character). False
+// when a code is beyond the last character of Unicode.
+bool decode_string_run(std::string_view run, std::u32string& codes);
 
 // The value of an integer, hex or radix token; false when it does not fit
 // in 64 bits.

@@ -84,11 +84,13 @@ TEST(PascalLexer, LinesAndLineStarts) {
   EXPECT_EQ(r.tokens[3].space_before, "\n");
 }
 
-TEST(PascalLexer, StringRunsDecodeToTheirBytes) {
-  std::string bytes;
-  ASSERT_TRUE(decode_string_run("'it''s'#13#$0A''", bytes));
-  EXPECT_EQ(bytes, "it's\r\n");
-  EXPECT_FALSE(decode_string_run("#256", bytes));
+TEST(PascalLexer, StringRunsDecodeToTheirCharacters) {
+  std::u32string codes;
+  ASSERT_TRUE(decode_string_run("'it''s'#13#$0A''", codes));
+  EXPECT_EQ(codes, U"it's\r\n");
+  ASSERT_TRUE(decode_string_run("#$263A'\xE9'", codes));
+  EXPECT_EQ(codes, (std::u32string{0x263A, 0xE9}));
+  EXPECT_FALSE(decode_string_run("#1114112", codes));
 }
 
 TEST(PascalLexer, IntegerValues) {
