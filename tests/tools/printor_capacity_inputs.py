@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the LIT sources of the formatter's capacity cases into their case
-folders under tests/cases/printor/ (c_capacity_*). Each source is built to
+folders under tests/cases/printor/ (capacity_*). Each source is built to
 exhaust one table with an input that is otherwise ordinary. The expected
 console and Qel file of each case are checked by hand, not generated here.
 
@@ -27,26 +27,26 @@ def sources():
     s = {}
     # 4985 distinct identifiers: the name table holds 4984 entries, 36 of
     # them reserved words, so the 4949th new identifier does not fit.
-    s["c_capacity_name"] = "@ @p" + CR + CR.join(lines_of(names(4985, 5), 40)) + CR
+    s["capacity_name"] = "@ @p" + CR + CR.join(lines_of(names(4985, 5), 40)) + CR
     # Identifiers of 200 characters: a bank holds 6400 characters, so the
     # bank of the 33rd identifier that lands in it overflows.
     long_names = [("b%04d" % i) + "x" * 195 for i in range(600)]
-    s["c_capacity_byte_memory"] = "@ @p" + CR + CR.join(long_names) + CR
+    s["capacity_byte_memory"] = "@ @p" + CR + CR.join(long_names) + CR
     # One-letter identifiers and semicolons: every token is one scrap and
     # one text, and the scanner needs room for four more texts.
-    s["c_capacity_scrap_token_text"] = "@ @p" + CR + CR.join(["x;" * 50] * 40) + CR
+    s["capacity_scrap_token_text"] = "@ @p" + CR + CR.join(["x;" * 50] * 40) + CR
     # 2990 one-letter identifiers scan within the tables; their reduction
     # then runs out of texts.
-    s["c_capacity_token_text"] = "@ @p" + CR + CR.join(["x " * 50] * 59 + ["x " * 40]) + CR
+    s["capacity_token_text"] = "@ @p" + CR + CR.join(["x " * 50] * 59 + ["x " * 40]) + CR
     # Strings of blanks take two tokens a character.
-    s["c_capacity_token"] = "@ @p" + CR + CR.join(["'" + " " * 240 + "'"] * 70) + CR
+    s["capacity_token"] = "@ @p" + CR + CR.join(["'" + " " * 240 + "'"] * 70) + CR
     # 400 identifiers side by side reduce to a text nested 400 deep.
-    s["c_capacity_stack"] = "@ @p" + CR + CR.join(["x " * 50] * 8) + CR
+    s["capacity_stack"] = "@ @p" + CR + CR.join(["x " * 50] * 8) + CR
     # The same with --capacity=2 (in the case's args): the stack holds them.
-    s["capacity_stack_with_capacity_2"] = s["c_capacity_stack"]
+    s["capacity_stack_with_capacity_2"] = s["capacity_stack"]
     # Pascal text in a section name that does not fit after a long line.
     pascal = "|" + "+".join(["y" * 14] * 20) + "|"
-    s["c_capacity_buffer"] = ("@ @p @<Name " + pascal[:120] + CR + pascal[120:] + "@>" + CR +
+    s["capacity_buffer"] = ("@ @p @<Name " + pascal[:120] + CR + pascal[120:] + "@>" + CR +
                               "@ " + "z" * 240 + CR)
     # Index entries whose sorting keeps more than 3001 groups waiting: at
     # every depth from 1 to 48 the names part into 68 groups (67 characters
@@ -59,10 +59,10 @@ def sources():
     for depth in range(1, 49):
         for c in chars:
             entries.append("@^" + " " * depth + c + "@>")
-    s["c_capacity_sorting"] = "@ Entries." + CR + CR.join(lines_of(entries, 4)) + CR
+    s["capacity_sorting"] = "@ Entries." + CR + CR.join(lines_of(entries, 4)) + CR
     # The text fills all but the room of a comment start; "procedure" makes
     # two texts, so the comment after it finds too few.
-    s["c_capacity_token_text_scrap"] = None
+    s["capacity_token_text_scrap"] = None
     return s
 
 
