@@ -4,9 +4,13 @@
 // opening brace where the macro takes its argument in braces. The macro
 // file that the typesetter loads defines them; what each one means is told
 // beside it.
+#include <string_view>
+
 namespace lit::formatter::qel {
 
 // The first line of the document and its last.
+inline constexpr char input_word[] = "\\input";
+inline constexpr char macro_file[] = "litmac";
 inline constexpr char input_macros[] = "\\input litmac";
 inline constexpr char document_end[] = "\\con";
 
@@ -74,5 +78,30 @@ inline constexpr char index_start[] = "\\inx";
 inline constexpr char names_start[] = "\\fin";
 inline constexpr char index_entry[] = "\\:";
 inline constexpr char defining_section[] = "\\[";  // \[n], a section where the name is defined
+
+// A macro as it stands in the document before its argument: without the
+// brace that opens the argument or the blank that ends the name.
+constexpr std::string_view as_written(std::string_view macro) {
+  if (!macro.empty() && (macro.back() == '{' || macro.back() == ' ')) macro.remove_suffix(1);
+  return macro;
+}
+
+// A macro's name as a reader meets it after the backslash.
+constexpr std::string_view name_of(std::string_view macro) {
+  return as_written(macro).substr(1);
+}
+
+// The character of a macro whose name is one character other than a
+// letter (\., \|, \9).
+constexpr char symbol_of(std::string_view macro) {
+  return macro[1];
+}
+
+constexpr bool first_line_inputs_macro_file() {
+  std::string_view line = input_macros, word = input_word, file = macro_file;
+  return line.size() == word.size() + 1 + file.size() && line.substr(0, word.size()) == word &&
+         line[word.size()] == ' ' && line.substr(word.size() + 1) == file;
+}
+static_assert(first_line_inputs_macro_file(), "the first line inputs the macro file");
 
 }  // namespace lit::formatter::qel

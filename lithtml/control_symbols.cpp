@@ -1,10 +1,13 @@
 // The control symbols (\\ and one character that is no letter): names,
 // strings, spaces, escaped characters, the layout macros of code parts.
+#include "formatter/qel_macros.h"
 #include "lithtml/chars.h"
 #include "lithtml/html_text.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
+
+namespace qel = lit::formatter::qel;
 namespace {
 
 constexpr std::string_view kThin = "\u2009";
@@ -27,38 +30,38 @@ void Renderer::control_symbol(unsigned char c, const char* start) {
     return;
   }
   switch (c) {
-    case '\\':
-      if (!braced_identifier('\\') && !argument(GroupKind::ident)) show_as_written("\\\\");
+    case qel::symbol_of(qel::identifier):
+      if (!braced_identifier('\\') && !argument(GroupKind::ident)) show_as_written(qel::identifier);
       return;
-    case '|':
-      if (!letter_identifier() && !argument(GroupKind::ident)) show_as_written("\\|");
+    case qel::symbol_of(qel::one_letter):
+      if (!letter_identifier() && !argument(GroupKind::ident)) show_as_written(qel::one_letter);
       return;
-    case '&':
+    case qel::symbol_of(qel::reserved_word):
       if (in_.at(0) == '{') {
         if (!braced_identifier('&')) argument(GroupKind::reserved);
       } else {
         emit_atom(Atom::ord, "&amp;");
       }
       return;
-    case '.':
-      if (!argument(GroupKind::string)) show_as_written("\\.");
+    case qel::symbol_of(qel::typewriter):
+      if (!argument(GroupKind::string)) show_as_written(qel::typewriter);
       return;
-    case '=':
-      if (!argument(GroupKind::verbatim)) show_as_written("\\=");
+    case qel::symbol_of(qel::verbatim):
+      if (!argument(GroupKind::verbatim)) show_as_written(qel::verbatim);
       return;
-    case '9':
-      if (!argument(GroupKind::custom)) show_as_written("\\9");
+    case qel::symbol_of(qel::custom_index):
+      if (!argument(GroupKind::custom)) show_as_written(qel::custom_index);
       return;
-    case ' ':
+    case qel::symbol_of(qel::control_space):
       emit_atom(Atom::none, " ");
       return;
-    case ',':
+    case qel::symbol_of(qel::thin_space):
       emit(kThin);
       return;
     case ';':
       emit(kMedium);
       return;
-    case ':':
+    case qel::symbol_of(qel::index_entry):
       if (out_.region() == Region::index || out_.region() == Region::names) {
         list_entry();
       } else {
@@ -68,7 +71,7 @@ void Renderer::control_symbol(unsigned char c, const char* start) {
     case '!':
     case '/':
     case '-':
-    case '~':
+    case qel::symbol_of(qel::loop_mark):
       return;
     case '{':
       emit_atom(Atom::open, "{");
@@ -86,28 +89,28 @@ void Renderer::control_symbol(unsigned char c, const char* start) {
     case '^':
       emit_atom(Atom::ord, "\u2191");  // the pointer arrow
       return;
-    case '*':
+    case qel::symbol_of(qel::changed_mark):
       emit(kChangeMark);
       return;
-    case '[':
+    case qel::symbol_of(qel::defining_section):
       if (ref_here()) {
         ref_number(true);
         return;
       }
       break;
-    case ']':
+    case qel::symbol_of(qel::forced_break):
       emit("<span class=\"pbr\" title=\"line break in the Pascal file\">\u21B5</span>");
       return;
-    case ')':
+    case qel::symbol_of(qel::check_sum):
       emit("<span class=\"t\">@$</span>");
       return;
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
+    case qel::symbol_of(qel::layout[0]):
+    case qel::symbol_of(qel::layout[1]):
+    case qel::symbol_of(qel::layout[2]):
+    case qel::symbol_of(qel::layout[3]):
+    case qel::symbol_of(qel::layout[4]):
+    case qel::symbol_of(qel::layout[5]):
+    case qel::symbol_of(qel::layout[6]):
       layout(c);
       return;
     case '\'':

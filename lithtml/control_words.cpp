@@ -3,10 +3,13 @@
 // symbols, and the macros the document defines.
 #include <unordered_map>
 
+#include "formatter/qel_macros.h"
 #include "lithtml/chars.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
+
+namespace qel = lit::formatter::qel;
 namespace {
 
 enum class Word {
@@ -50,33 +53,33 @@ enum class Word {
 
 const std::unordered_map<std::string_view, Word>& words() {
   static const std::unordered_map<std::string_view, Word> table = {
-      {"M", Word::section},
-      {"N", Word::major_section},
-      {"fi", Word::fi},
-      {"Y", Word::gap},
-      {"P", Word::code},
-      {"D", Word::define},
-      {"F", Word::format},
-      {"par", Word::par},
-      {"A", Word::see_also},
-      {"U", Word::used_in},
-      {"ch", Word::changes},
-      {"inx", Word::index},
-      {"fin", Word::index_end},
-      {"con", Word::end},
-      {"X", Word::name},
-      {"mathbin", Word::math_bin},
-      {"mathrel", Word::math_rel},
-      {"mathop", Word::math_op},
-      {"hbox", Word::hbox},
-      {"C", Word::comment},
-      {"E", Word::exponent},
-      {"O", Word::octal},
-      {"H", Word::hex},
-      {"B", Word::comment_open},
-      {"T", Word::comment_close},
-      {"J", Word::join},
-      {"input", Word::input},
+      {qel::name_of(qel::section_start), Word::section},
+      {qel::name_of(qel::starred_section_start), Word::major_section},
+      {qel::name_of(qel::section_end), Word::fi},
+      {qel::name_of(qel::skip_before_code), Word::gap},
+      {qel::name_of(qel::pascal_part), Word::code},
+      {qel::name_of(qel::definition), Word::define},
+      {qel::name_of(qel::format_definition), Word::format},
+      {qel::name_of(qel::paragraph_end), Word::par},
+      {qel::name_of(qel::defined_in), Word::see_also},
+      {qel::name_of(qel::used_in), Word::used_in},
+      {qel::name_of(qel::changed_sections), Word::changes},
+      {qel::name_of(qel::index_start), Word::index},
+      {qel::name_of(qel::names_start), Word::index_end},
+      {qel::name_of(qel::document_end), Word::end},
+      {qel::name_of(qel::section_name), Word::name},
+      {qel::name_of(qel::binary_operator), Word::math_bin},
+      {qel::name_of(qel::relation), Word::math_rel},
+      {qel::name_of(qel::big_operator), Word::math_op},
+      {qel::name_of(qel::qel_box), Word::hbox},
+      {qel::name_of(qel::comment), Word::comment},
+      {qel::name_of(qel::exponent), Word::exponent},
+      {qel::name_of(qel::octal), Word::octal},
+      {qel::name_of(qel::hexadecimal), Word::hex},
+      {qel::name_of(qel::comment_open), Word::comment_open},
+      {qel::name_of(qel::comment_close), Word::comment_close},
+      {qel::name_of(qel::glue), Word::join},
+      {qel::name_of(qel::input_word), Word::input},
       {"def", Word::def},
       {"it", Word::font_it},
       {"em", Word::font_it},
@@ -187,28 +190,28 @@ void Renderer::control_word(std::string_view name, const char* start) {
       section_name(start);
       return;
     case Word::math_bin:
-      math_class(Atom::bin, "\\mathbin");
+      math_class(Atom::bin, qel::as_written(qel::binary_operator));
       return;
     case Word::math_rel:
-      math_class(Atom::rel, "\\mathrel");
+      math_class(Atom::rel, qel::as_written(qel::relation));
       return;
     case Word::math_op:
-      math_class(Atom::op, "\\mathop");
+      math_class(Atom::op, qel::as_written(qel::big_operator));
       return;
     case Word::hbox:
-      if (!argument(GroupKind::hbox)) show_as_written("\\hbox");
+      if (!argument(GroupKind::hbox)) show_as_written(qel::as_written(qel::qel_box));
       return;
     case Word::comment:
-      if (!argument(GroupKind::comment)) show_as_written("\\C");
+      if (!argument(GroupKind::comment)) show_as_written(qel::as_written(qel::comment));
       return;
     case Word::exponent:
-      if (!argument(GroupKind::exponent)) show_as_written("\\E");
+      if (!argument(GroupKind::exponent)) show_as_written(qel::as_written(qel::exponent));
       return;
     case Word::octal:
-      if (!argument(GroupKind::octal)) show_as_written("\\O");
+      if (!argument(GroupKind::octal)) show_as_written(qel::as_written(qel::octal));
       return;
     case Word::hex:
-      if (!argument(GroupKind::hex)) show_as_written("\\H");
+      if (!argument(GroupKind::hex)) show_as_written(qel::as_written(qel::hexadecimal));
       return;
     case Word::comment_open:
       emit_atom(Atom::open, "{");
@@ -225,13 +228,17 @@ void Renderer::control_word(std::string_view name, const char* start) {
         out_.request_gap();
       }
       return;
-    case Word::input:
-      if (in_.end - in_.p >= 6 && std::string_view(in_.p, 6) == "litmac" && !is_letter(in_.at(6))) {
-        in_.p += 6;  // the macro file: the page has its own styles
+    case Word::input: {
+      constexpr size_t file_length = std::string_view(qel::macro_file).size();
+      if (in_.end - in_.p >= static_cast<std::ptrdiff_t>(file_length) &&
+          std::string_view(in_.p, file_length) == qel::macro_file &&
+          !is_letter(in_.at(static_cast<int>(file_length)))) {
+        in_.p += file_length;  // the macro file: the page has its own styles
         return;
       }
-      show_as_written("\\input");
+      show_as_written(qel::as_written(qel::input_word));
       return;
+    }
     case Word::def:
       define(start);
       return;

@@ -1,10 +1,13 @@
 // Section numbers and what links to them: the notes under a section, the
 // numbers of an index entry and of the list of changed sections, and the
 // section names with the numbers of the sections that define them.
+#include "formatter/qel_macros.h"
 #include "lithtml/chars.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
+
+namespace qel = lit::formatter::qel;
 namespace {
 
 constexpr int kMaxDigits = 9;             // a section number
@@ -19,7 +22,7 @@ bool is_space(int c) {
 void Renderer::footnote(bool uses) {
   if (out_.region() == Region::names) {
     if (!uses) {
-      show_as_written("\\A");
+      show_as_written(qel::defined_in);
       return;
     }
     out_.push_tag("<span class=\"use\">", "</span>");
@@ -29,7 +32,7 @@ void Renderer::footnote(bool uses) {
     return;
   }
   if (out_.region() == Region::code) end_code_part();
-  reset_inline(uses ? "\\U" : "\\A");
+  reset_inline(uses ? qel::used_in : qel::defined_in);
   close_block();
   std::string lead = out_.take_lead();
   if (!lead.empty()) out_.raw("<p>" + lead + "</p>\n");
@@ -74,7 +77,7 @@ bool Renderer::parse_number(SectionNumber& number) {
 void Renderer::ref_number(bool definition) {
   SectionNumber number;
   if (!parse_number(number)) {
-    show_as_written(definition ? "\\[" : "");
+    show_as_written(definition ? qel::defining_section : "");
     return;
   }
   if (definition && in_.at(0) == ']') ++in_.p;

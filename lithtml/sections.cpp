@@ -1,13 +1,16 @@
 // The document's structure: its first line and its end, the sections with
 // their numbers and titles, code parts, and the lists at the end (changed
 // sections, the index, the names of the sections).
+#include "formatter/qel_macros.h"
 #include "lithtml/chars.h"
 #include "lithtml/renderer.h"
 
 namespace lithtml {
+
+namespace qel = lit::formatter::qel;
 void Renderer::begin_document() {
   if (setup_.fragment) return;
-  std::string_view first = "\\input litmac";
+  std::string_view first = qel::input_macros;
   if (static_cast<std::size_t>(in_.end - in_.p) >= first.size() &&
       std::string_view(in_.p, first.size()) == first && !is_letter(in_.at(first.size()))) {
     in_.p += first.size();
@@ -102,7 +105,7 @@ void Renderer::end_title() {
 
 void Renderer::begin_code_part() {
   if (out_.region() == Region::code) end_code_part();
-  reset_inline("\\P");
+  reset_inline(qel::pascal_part);
   close_block();
   Region region = out_.region();
   if (region != Region::text && region != Region::fragment) close_list();
