@@ -170,7 +170,9 @@ class DocumentBuilder {
                           : title_of(part, shape.is_unit);
       add_locals(p, part, part.name);
       if (part.kind == PartKind::routine || part.kind == PartKind::main_block) {
-        split_statements(p, part.kind == PartKind::main_block ? std::string("the main block") : quoted(part.name));
+        split_statements(p, part.kind == PartKind::main_block ? std::string("the main block")
+                            : part.name.empty()                ? "the " + part.word
+                                                               : quoted(part.name));
         pieces.push_back(std::move(p));
       } else {
         split_declarations(std::move(p), pieces);
@@ -248,7 +250,11 @@ class DocumentBuilder {
       part.begin = from;
       part.end = to;
       part.first_code = from;
-      part.name = "Statements " + std::to_string(c + 1) + " of " + whose;
+      // Two routines of one name (overloads, operators) give their parts
+      // names of their own.
+      int n = ++name_uses_["statements " + std::to_string(c + 1) + " of " + lower(whose)];
+      part.name = "Statements " + std::to_string(c + 1) + " of " +
+                  (n > 1 ? "routine " + std::to_string(n) + ", " : std::string()) + whose;
       part.title = "Statements of " + whose + ", part " + std::to_string(c + 1) + ".";
       p.locals.push_back({from, to, part.name});
       p.children.push_back(std::move(part));
