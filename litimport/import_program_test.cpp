@@ -142,3 +142,25 @@ TEST(RoundTrip, ADifferenceIsFoundAndPlaced) {
 
 }  // namespace
 }  // namespace litimport
+
+namespace litimport {
+namespace {
+
+// Long statement parts are cut into named sections; two routines without a
+// name of their own (operators) must not share those names, or EMITTOR
+// would join their code.
+TEST(ImportProgram, LongStatementPartsOfTwoOperatorsHaveNamesOfTheirOwn) {
+  std::string body;
+  for (int i = 0; i < 400; ++i) body += "  r := r + " + std::to_string(i) + ";\n";
+  std::string pascal = "program p;\n{$mode objfpc}\ntype T = record x: integer; end;\n";
+  pascal += "operator + (a, b: T) r: integer;\nbegin\n  r := 0;\n" + body + "end;\n";
+  pascal += "operator - (a, b: T) r: integer;\nbegin\n  r := 0;\n" + body + "end;\n";
+  pascal += "var a: T;\nbegin\n  writeln(a + a, a - a);\nend.\n";
+  ImportResult r = import_program(pascal, "p");
+  ASSERT_TRUE(r.written) << r.line << ": " << r.reason;
+  EXPECT_NE(r.lit_source.find("\r\n@<Statements 1 of the operator@>=\r\n"), std::string::npos);
+  EXPECT_NE(r.lit_source.find("\r\n@<Statements 1 of routine 2, the operator@>=\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace litimport
