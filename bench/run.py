@@ -2,7 +2,8 @@
 """Times EMITTOR and PRINTOR on large generated sources, beside `cat`
 copying the same input to a file, as whole processes in the same run;
 prints input size, median time, throughput, peak memory and the ratio to
-cat. Every run must end normally: "Done." and an outcome of no errors or
+cat, whose runs alternate with the program's so that both meet the same
+load. Every run must end normally: "Done." and an outcome of no errors or
 warnings only, so that no source stops early at a capacity. Peak memory
 is also taken with the stores eight times as large (--capacity=8).
 
@@ -51,20 +52,27 @@ def peak_kb(cmd, cwd):
     return int(proc.stderr.decode().strip().splitlines()[-1])
 
 
-def measure(cmd, cwd, runs, out_name=None, outputs=()):
-    """The median time of the runs. cat's copy is emptied before its timer
-    starts; so are the programs' own output files (outputs), which would
-    otherwise be emptied inside the timed run."""
-    times = []
+def timed_run(cmd, cwd, out_name=None, outputs=()):
+    """One timed run. cat's copy is emptied before its timer starts; so are
+    the programs' own output files (outputs), which would otherwise be
+    emptied inside the timed run."""
+    for name in outputs:
+        path = os.path.join(cwd, name)
+        if os.path.exists(path):
+            os.remove(path)
+    with open(os.path.join(cwd, out_name) if out_name else os.devnull, "wb") as out:
+        t, _ = timed(cmd, cwd, out)
+    return t
+
+
+def measure_beside_cat(cmd, cat_cmd, cwd, runs, copy_name, outputs):
+    """The median times of the program and of cat, their runs taken in
+    turn, so that both meet the same load of a shared machine."""
+    times, cat_times = [], []
     for _ in range(runs):
-        for name in outputs:
-            path = os.path.join(cwd, name)
-            if os.path.exists(path):
-                os.remove(path)
-        with open(os.path.join(cwd, out_name) if out_name else os.devnull, "wb") as out:
-            t, _ = timed(cmd, cwd, out)
-        times.append(t)
-    return statistics.median(times), peak_kb(cmd, cwd)
+        cat_times.append(timed_run(cat_cmd, cwd, copy_name))
+        times.append(timed_run(cmd, cwd, outputs=outputs))
+    return statistics.median(times), statistics.median(cat_times)
 
 
 def ended_normally(cmd, cwd):
@@ -106,7 +114,6 @@ def main():
             subprocess.run([sys.executable, os.path.join(HERE, "gen_lit.py")] + gen_args + [path],
                            check=True, stderr=subprocess.DEVNULL)
             size = os.path.getsize(path)
-            c_time, _ = measure(["cat", base + ".lit"], work, runs, base + ".copy")
             for program, target in targets.items():
                 cmd = [programs[program], base + ".lit"]
                 ok, tail = ended_normally(cmd, work)
@@ -115,7 +122,9 @@ def main():
                     missed.append("%s on %s (no normal end)" % (program, name))
                     continue
                 outputs = [base + ext for ext in (".PAS", ".QEL", ".lit.POO")]
-                p_time, p_peak = measure(cmd, work, runs, outputs=outputs)
+                p_time, c_time = measure_beside_cat(cmd, ["cat", base + ".lit"], work, runs,
+                                                    base + ".copy", outputs)
+                p_peak = peak_kb(cmd, work)
                 p_peak8 = peak_kb(cmd + ["--capacity=8"], work)
                 ratio = p_time / c_time if c_time > 0 else float("inf")
                 verdict = "" if target is None else ("%gx %s" % (target, "met" if ratio <= target else "MISSED"))
