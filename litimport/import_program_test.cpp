@@ -164,3 +164,20 @@ TEST(ImportProgram, LongStatementPartsOfTwoOperatorsHaveNamesOfTheirOwn) {
 
 }  // namespace
 }  // namespace litimport
+
+namespace litimport {
+namespace {
+
+// One statement longer than a section (a long case) is cut between the
+// statements inside it, outside parentheses.
+TEST(ImportProgram, ALongCaseIsCutInsideIt) {
+  std::string pascal = "program p;\nvar k, r: integer;\nbegin\n  case k of\n";
+  for (int i = 0; i < 300; ++i) pascal += "    " + std::to_string(i) + ": r := (r + " + std::to_string(i) + ");\n";
+  pascal += "  end;\nend.\n";
+  ImportResult r = import_program(pascal, "p");
+  ASSERT_TRUE(r.written) << r.line << ": " << r.reason;
+  EXPECT_NE(r.lit_source.find("\r\n@<Statements 2 of the main block@>=\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace litimport

@@ -223,6 +223,7 @@ class DocumentBuilder {
     // Statement ends at the outer level of that compound statement.
     std::vector<size_t> cuts;
     depth = 0;
+    int parens = 0;
     size_t since = 0;
     for (size_t i = open + 1; i < last_end; ++i) {
       const Token& t = tokens_[i];
@@ -231,7 +232,14 @@ class DocumentBuilder {
       std::string w = t.kind == TokenKind::word ? lower(t.text) : std::string();
       if (w == "begin" || w == "case" || w == "try" || w == "asm" || w == "repeat") ++depth;
       if (w == "end" || w == "until") --depth;
-      if (depth == 0 && t.kind == TokenKind::symbol && t.text == ";" && since >= statements_per_section / 2) {
+      if (t.kind == TokenKind::symbol && (t.text == "(" || t.text == "[" || t.text == "(.")) ++parens;
+      if (t.kind == TokenKind::symbol && (t.text == ")" || t.text == "]" || t.text == ".)")) --parens;
+      // Between two statements of the outer level; inside one statement
+      // (a long case) only when there is no other way, and never inside
+      // parentheses, which EMITTOR wants balanced in each section.
+      bool outer = depth == 0 && since >= statements_per_section / 2;
+      bool inner = depth > 0 && parens == 0 && since >= statements_per_section * 2;
+      if (t.kind == TokenKind::symbol && t.text == ";" && (outer || inner)) {
         cuts.push_back(i + 1);
         since = 0;
       }
