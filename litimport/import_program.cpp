@@ -85,6 +85,12 @@ ImportResult refused(int line, std::string reason) {
 ImportResult import_program(std::string_view pascal, const std::string& title) {
   if (pascal.find('\0') != std::string_view::npos)
     return refused(0, "this is not a Pascal text: it holds a zero byte");
+  // A carriage return alone ends a line, for the compiler as for EMITTOR;
+  // read as a line feed it needs no rule of its own anywhere below.
+  std::string text(pascal);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+  pascal = text;
   LexResult lexed = lex_pascal(pascal, nesting_asked_for(pascal));
   if (!lexed.error.empty()) return refused(lexed.error_line, lexed.error);
   if (!looks_like_program(lexed.tokens)) {

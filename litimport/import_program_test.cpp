@@ -94,6 +94,12 @@ TEST(ImportProgram, RefusalsNameTheLine) {
   }
 }
 
+TEST(ImportProgram, LinesEndedByACarriageReturnAlone) {
+  ImportResult r = import_program("program p;\r{ note }\rbegin\r  WriteLn('x') // c\rend.\r", "p");
+  ASSERT_TRUE(r.written) << r.reason;
+  EXPECT_NE(r.lit_source.find("\r\nbegin\r\n  WriteLn('x') { c}\r\nend.\r\n"), std::string::npos) << r.lit_source;
+}
+
 TEST(ImportProgram, AssertWithoutAssertionsIsBroughtIn) {
   EXPECT_TRUE(import_program("program p; begin Assert(true) end.", "p").written);
 }
