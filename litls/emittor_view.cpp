@@ -1,0 +1,116 @@
+// EMITTOR run in memory. Only this file includes the extractor's headers:
+// the formatter's define the same names differently.
+#include <memory>
+
+#include "common/extractor_names.h"
+#include "extractor/emittor.h"
+#include "extractor/token_memory.h"
+#include "litls/program_run.h"
+#include "litmap/captured_files.h"
+#include "litmap/origin_recorder.h"
+#include "platform/console.h"
+#include "platform/memory.h"
+
+namespace lit::litls {
+
+namespace {
+// Keeps the run's view for reading its tables after the run, and hands
+// every event to the recorder of origins.
+class RunWatcher final : public ExtractionObserver {
+ public:
+  void attach(const ExtractionView& view) override {
+    view_.emplace(view);
+    recorder.attach(view);
+  }
+  void section_started() override { recorder.section_started(); }
+  void token_started(int pos) override { recorder.token_started(pos); }
+  void token_read(uint16_t text, int pos) override { recorder.token_read(text, pos); }
+  void level_entered(uint16_t p) override { recorder.level_entered(p); }
+  void argument_taken(uint16_t text, int from, int to) override {
+    recorder.argument_taken(text, from, to);
+  }
+  void section_ended(int32_t s) override { recorder.section_ended(s); }
+  void item_begins() override { recorder.item_begins(); }
+  void run_opened() override { recorder.run_opened(); }
+  void held_write(bool begins) override { recorder.held_write(begins); }
+  void line_flushing() override { recorder.line_flushing(); }
+  void line_flushed(int written, int removed) override {
+    recorder.line_flushed(written, removed);
+  }
+  void object_char_copied(int index) override { recorder.object_char_copied(index); }
+  assembler::AssemblyObserver* assembly_observer() override {
+    return recorder.assembly_observer();
+  }
+
+  const ExtractionView* view() const { return view_ ? &*view_ : nullptr; }
+  litmap::OriginRecorder recorder;
+
+ private:
+  std::optional<ExtractionView> view_;
+};
+
+// The numeric macros of the name table: identifiers are found through the
+// hash chains (section names are not in them, and their kind field holds a
+// tree link), strings by their quote.
+std::map<std::string, int32_t> numeric_values(const ExtractorNames& names) {
+  std::map<std::string, int32_t> values;
+  for (uint16_t head : names.hash_heads) {
+    for (NameRef p = head; p != 0 && p < names.name_count; p = names.name_link[p]) {
+      int l = names.length(p);
+      if (l == 0 || names.name_kind[p] != kind_numeric || names.char_at(p, 0) == '"') continue;
+      values[std::string(reinterpret_cast<const char*>(names.chars(p)), static_cast<size_t>(l))] =
+          numeric_value(names.name_meaning[p]);
+    }
+  }
+  return values;
+}
+
+// A message shown at Pascal line count, after column characters of it:
+// the place of the character before the scan, or of the nearest earlier
+// character that has one.
+void place_in_source(const litmap::OriginRecorder& r, ConsoleMessage& m) {
+  const auto& lines = r.pascal_lines;
+  for (int l = m.count; l >= 1; --l) {
+    if (static_cast<size_t>(l) > lines.size()) continue;
+    const auto& chars = lines[static_cast<size_t>(l - 1)];
+    size_t i = chars.size();
+    if (l == m.count) i = std::min(chars.size(), static_cast<size_t>(std::max(m.column, 1)));
+    while (i > 0) {
+      const litmap::Origin& o = chars[i - 1];
+      if (o.place >= 0 && static_cast<size_t>(o.place) < r.places.size()) {
+        const litmap::InputPlace& p = r.places[static_cast<size_t>(o.place)];
+        m.where = ConsoleMessage::Where::source_line;
+        m.stream = p.stream;
+        m.count = p.count;
+        m.column = p.column - 1;
+        return;
+      }
+      --i;
+    }
+  }
+}
+}  // namespace
+
+EmittorRun run_emittor(FileSystem& files, const Arguments& args) {
+  EmittorRun out;
+  litmap::CapturedFiles captured(files);
+  CapturedConsole console;
+  AmpleMemory memory;
+  RunWatcher watcher;
+  {
+    Emittor emittor(console, captured, memory, args);
+    emittor.set_observer(&watcher);
+    out.exit_code = emittor.run();
+    // The tables live as long as the program object.
+    if (const ExtractionView* view = watcher.view()) out.numeric_values = numeric_values(view->names);
+  }
+  out.console = console.text();
+  out.messages = read_console(out.console, Program::emittor);
+  for (ConsoleMessage& m : out.messages)
+    // A message that names a section is placed at that name by the caller.
+    if (m.where == ConsoleMessage::Where::output_line && m.detail.empty())
+      place_in_source(watcher.recorder, m);
+  return out;
+}
+
+}  // namespace lit::litls

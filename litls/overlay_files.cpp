@@ -1,0 +1,103 @@
+#include "litls/overlay_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lit::litls {
+
+namespace {
+class TextInput final : public InputFile {
+ public:
+  explicit TextInput(const std::string& text) : text_(text) {}
+  size_t read(uint8_t* buf, size_t n) override {
+    size_t k = std::min(n, text_.size() - pos_);
+    std::copy_n(text_.data() + pos_, k, reinterpret_cast<char*>(buf));
+    pos_ += k;
+    return k;
+  }
+
+ private:
+  // A copy: the document may change while a run still reads it.
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+class CapturedOutput final : public OutputFile {
+ public:
+  explicit CapturedOutput(std::string& text) : text_(text) {}
+  void write(const char* data, size_t n) override { text_.append(data, n); }
+  void close() override {}
+  void commit() override {}
+
+ private:
+  std::string& text_;
+};
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+std::string OverlayFiles::resolve(const std::string& name) const {
+  std::string path = host_path(name);
+  if (!path.empty() && path[0] == '/') return path;
+  if (base_dir_.empty() || base_dir_ == ".") return path;
+  return base_dir_ + "/" + path;
+}
+
+const std::string* OverlayFiles::document_path(const std::string& path) const {
+  if (auto it = documents_.find(path); it != documents_.end()) return &it->first;
+  // As on disk: a name that differs only in letter case finds the one
+  // document that matches it.
+  const std::string* found = nullptr;
+  for (const auto& [doc, text] : documents_) {
+    if (!same_ignoring_case(doc, path)) continue;
+    if (found) return nullptr;
+    found = &doc;
+  }
+  return found;
+}
+
+std::unique_ptr<InputFile> OverlayFiles::open_read(const std::string& name) {
+  std::string path = resolve(name);
+  if (const std::string* doc = document_path(path))
+    return std::make_unique<TextInput>(documents_.at(*doc));
+  return below_.open_read(path);
+}
+
+std::unique_ptr<OutputFile> OverlayFiles::create(const std::string& name) {
+  std::string& text = written[resolve(name)];
+  text.clear();
+  return std::make_unique<CapturedOutput>(text);
+}
+
+std::string OverlayFiles::real_path(const std::string& name) const {
+  std::string path = resolve(name);
+  if (const std::string* doc = document_path(path)) return *doc;
+  std::string found = found_host_path(path);
+  return found.empty() ? path : found;
+}
+
+bool OverlayFiles::read_text(const std::string& name, std::string& text) {
+  text.clear();
+  std::unique_ptr<InputFile> in;
+  try {
+    in = open_read(name);
+  } catch (const IoFailure&) {
+    return false;
+  }
+  if (!in) return false;
+  uint8_t buf[65536];
+  try {
+    for (size_t n; (n = in->read(buf, sizeof buf)) > 0;)
+      text.append(reinterpret_cast<const char*>(buf), n);
+  } catch (const IoFailure&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lit::litls
