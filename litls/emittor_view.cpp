@@ -24,9 +24,9 @@ class RunWatcher final : public ExtractionObserver {
   }
   void section_started() override { recorder.section_started(); }
   void token_started(int pos) override { recorder.token_started(pos); }
-  void token_read(uint16_t text, int pos) override { recorder.token_read(text, pos); }
-  void level_entered(uint16_t p) override { recorder.level_entered(p); }
-  void argument_taken(uint16_t text, int from, int to) override {
+  void token_read(uint32_t text, int pos) override { recorder.token_read(text, pos); }
+  void level_entered(NameRef p) override { recorder.level_entered(p); }
+  void argument_taken(uint32_t text, int from, int to) override {
     recorder.argument_taken(text, from, to);
   }
   void section_ended(int32_t s) override { recorder.section_ended(s); }
@@ -54,8 +54,8 @@ class RunWatcher final : public ExtractionObserver {
 // tree link), strings by their quote.
 std::map<std::string, int32_t> numeric_values(const ExtractorNames& names) {
   std::map<std::string, int32_t> values;
-  for (uint16_t head : names.hash_heads) {
-    for (NameRef p = head; p != 0 && p < names.name_count; p = names.name_link[p]) {
+  for (NameRef head : names.hash_heads) {
+    for (NameRef p = head; p != 0 && p < static_cast<NameRef>(names.name_count); p = names.name_link[p]) {
       int l = names.length(p);
       if (l == 0 || names.name_kind[p] != kind_numeric || names.char_at(p, 0) == '"') continue;
       values[std::string(reinterpret_cast<const char*>(names.chars(p)), static_cast<size_t>(l))] =
