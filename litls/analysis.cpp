@@ -79,7 +79,10 @@ Analysis::Analysis(const DocumentTexts& documents, FileSystem& disk, const std::
     merged_at_[{m.file, m.line}].push_back(static_cast<int>(i));
   }
 
-  EmittorRun emittor = run_emittor(files, args);
+  std::vector<std::string> numeric_names;
+  for (const MacroDefinition& m : scan_.macros)
+    if (m.numeric) numeric_names.push_back(m.name);
+  EmittorRun emittor = run_emittor(files, args, numeric_names);
   numeric_ = std::move(emittor.numeric_values);
   PrintorRun printor = run_printor(files, args);
   index_ = read_index(printor.qel);

@@ -14,17 +14,46 @@
 namespace lit::litls {
 
 namespace {
+// The values of the numeric macros asked for. Every text has one entry in
+// the extractor's table; a section name's kind field holds a tree link, so
+// only names the source defines with "=" are looked up.
+std::map<std::string, int32_t> numeric_values(const ExtractorNames& names,
+                                              const std::vector<std::string>& wanted) {
+  std::map<std::string, NameRef> entries;
+  for (const std::string& w : wanted) entries.emplace(w, 0);
+  for (int p = 1; p < names.name_count; ++p) {
+    auto ref = static_cast<NameRef>(p);
+    if (names.name_kind[ref] != kind_numeric) continue;
+    std::string text(reinterpret_cast<const char*>(names.chars(ref)),
+                     static_cast<size_t>(names.length(ref)));
+    if (auto it = entries.find(text); it != entries.end()) it->second = ref;
+  }
+  std::map<std::string, int32_t> values;
+  for (const auto& [text, ref] : entries)
+    if (ref != 0) values[text] = numeric_value(names.name_meaning[ref]);
+  return values;
+}
+
 // Keeps the run's view for reading its tables after the run, and hands
 // every event to the recorder of origins.
 class RunWatcher final : public ExtractionObserver {
  public:
+  explicit RunWatcher(const std::vector<std::string>& wanted) : wanted_(wanted) {}
   void attach(const ExtractionView& view) override {
     view_.emplace(view);
     recorder.attach(view);
   }
   void section_started() override { recorder.section_started(); }
   void token_started(int pos) override { recorder.token_started(pos); }
-  void token_read(uint32_t text, int pos) override { recorder.token_read(text, pos); }
+  // The first token read in phase two: the definitions are all read, and
+  // the table is still there (the exit routine gives its store back).
+  void token_read(uint32_t text, int pos) override {
+    if (!values_taken_ && view_) {
+      values = numeric_values(view_->names, wanted_);
+      values_taken_ = true;
+    }
+    recorder.token_read(text, pos);
+  }
   void level_entered(NameRef p) override { recorder.level_entered(p); }
   void argument_taken(uint32_t text, int from, int to) override {
     recorder.argument_taken(text, from, to);
@@ -42,28 +71,14 @@ class RunWatcher final : public ExtractionObserver {
     return recorder.assembly_observer();
   }
 
-  const ExtractionView* view() const { return view_ ? &*view_ : nullptr; }
   litmap::OriginRecorder recorder;
+  std::map<std::string, int32_t> values;
 
  private:
+  const std::vector<std::string>& wanted_;
   std::optional<ExtractionView> view_;
+  bool values_taken_ = false;
 };
-
-// The numeric macros of the name table: identifiers are found through the
-// hash chains (section names are not in them, and their kind field holds a
-// tree link), strings by their quote.
-std::map<std::string, int32_t> numeric_values(const ExtractorNames& names) {
-  std::map<std::string, int32_t> values;
-  for (NameRef head : names.hash_heads) {
-    for (NameRef p = head; p != 0 && p < static_cast<NameRef>(names.name_count); p = names.name_link[p]) {
-      int l = names.length(p);
-      if (l == 0 || names.name_kind[p] != kind_numeric || names.char_at(p, 0) == '"') continue;
-      values[std::string(reinterpret_cast<const char*>(names.chars(p)), static_cast<size_t>(l))] =
-          numeric_value(names.name_meaning[p]);
-    }
-  }
-  return values;
-}
 
 // A message shown at Pascal line count, after column characters of it:
 // the place of the character before the scan, or of the nearest earlier
@@ -91,19 +106,19 @@ void place_in_source(const litmap::OriginRecorder& r, ConsoleMessage& m) {
 }
 }  // namespace
 
-EmittorRun run_emittor(FileSystem& files, const Arguments& args) {
+EmittorRun run_emittor(FileSystem& files, const Arguments& args,
+                       const std::vector<std::string>& numeric_names) {
   EmittorRun out;
   litmap::CapturedFiles captured(files);
   CapturedConsole console;
   AmpleMemory memory;
-  RunWatcher watcher;
+  RunWatcher watcher(numeric_names);
   {
     Emittor emittor(console, captured, memory, args);
     emittor.set_observer(&watcher);
     out.exit_code = emittor.run();
-    // The tables live as long as the program object.
-    if (const ExtractionView* view = watcher.view()) out.numeric_values = numeric_values(view->names);
   }
+  out.numeric_values = std::move(watcher.values);
   out.console = console.text();
   out.messages = read_console(out.console, Program::emittor);
   for (ConsoleMessage& m : out.messages)

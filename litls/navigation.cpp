@@ -225,7 +225,8 @@ json hover(const Analysis& a, const std::string& path, int line, int character) 
   std::string text;
   for (const MacroDefinition& m : scan.macros) {
     if (m.name != t.text) continue;
-    text += "```pascal\n@d " + m.name + (m.numeric ? " = " : " == ") + m.replacement + "\n```\n";
+    text += "```pascal\n@d " + m.name + m.parameter + (m.numeric ? " = " : " == ") +
+            m.replacement + "\n```\n";
     if (m.numeric) {
       auto v = a.numeric_values().find(m.name);
       if (v != a.numeric_values().end()) text += "value " + std::to_string(v->second) + "\n";
@@ -288,7 +289,12 @@ json complete(const Analysis& a, const std::string& path, int line, int characte
   bool closed = t.compare(col, 2, "@>") == 0;
   std::set<std::string> seen;
   json items = json::array();
+  std::vector<int> here = a.merged_lines(path, line);
   for (const SectionNameUse& u : a.scan().names) {
+    // The name being typed is no answer.
+    if (std::find(here.begin(), here.end(), u.span.line) != here.end() &&
+        u.span.begin == static_cast<int>(open))
+      continue;
     if (is_abbreviation(u.written) || !seen.insert(u.written).second) continue;
     json edit{{"range",
                {{"start", {{"line", line}, {"character", utf16_column(t, static_cast<int>(open + 2))}}},

@@ -30,8 +30,10 @@ struct PrintorRun {
 
 // Runs EMITTOR on files as if started with args; nothing is written below
 // files. A message the run shows at a line of the Pascal file is placed
-// where that line's text came from.
-EmittorRun run_emittor(FileSystem& files, const Arguments& args);
+// where that line's text came from. The values of the numeric macros
+// named are taken from the run's name table.
+EmittorRun run_emittor(FileSystem& files, const Arguments& args,
+                       const std::vector<std::string>& numeric_names);
 // Runs PRINTOR likewise; the Qel document is taken from what it created.
 PrintorRun run_printor(FileSystem& files, const Arguments& args);
 

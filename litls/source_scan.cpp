@@ -224,9 +224,11 @@ class Scanner {
     int n = static_cast<int>(t.size());
     int k = j;
     while (k < n && (t[static_cast<size_t>(k)] == ' ' || t[static_cast<size_t>(k)] == '\t')) ++k;
-    if (k < n && t[static_cast<size_t>(k)] == '(') {
+    if (k < n && (t[static_cast<size_t>(k)] == '(' || t[static_cast<size_t>(k)] == '[')) {
       // A parameter: "(#)" or "[#]" stands before the equals signs.
+      int p = k;
       while (k < n && t[static_cast<size_t>(k)] != '=') ++k;
+      m.parameter = trimmed(t.substr(static_cast<size_t>(p), static_cast<size_t>(k - p)));
     }
     if (k < n && t[static_cast<size_t>(k)] == '=') {
       m.numeric = k + 1 >= n || t[static_cast<size_t>(k) + 1] != '=';

@@ -40,6 +40,7 @@ struct MacroDefinition {
   std::string name;
   Span span;  // the name after @d
   int section = 0;
+  std::string parameter;     // "(#)" or "[#]", empty for none
   bool numeric = false;      // "=" rather than "=="
   std::string replacement;   // the text after the equals sign(s)
 };
