@@ -13,6 +13,8 @@
 
 namespace lit::litls {
 
+using namespace lit::extractor;
+
 namespace {
 // The values of the numeric macros asked for. Every text has one entry in
 // the extractor's table; a section name's kind field holds a tree link, so

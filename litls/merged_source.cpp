@@ -55,7 +55,7 @@ MergedSource read_merged(OverlayFiles& files, const Arguments& args) {
   Reporter reporter(quiet);
   InputFiles inputs(files, reporter, stream_slots);
   LineBuffer line;
-  ChangeMerger merger(inputs, reporter, line);
+  extractor::ChangeMerger merger(inputs, reporter, line);
   try {
     merger.open_streams(master, changes);
     merger.line_number = 0;

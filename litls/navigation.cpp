@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "platform/files.h"
@@ -289,6 +290,11 @@ json complete(const Analysis& a, const std::string& path, int line, int characte
   bool closed = t.compare(col, 2, "@>") == 0;
   std::set<std::string> seen;
   json items = json::array();
+  // The section each name is first defined in.
+  std::map<std::string, int> defined;
+  for (const SectionNameUse& u : a.scan().names)
+    if (u.definition)
+      for (const std::string& full : a.names_for(u.written)) defined.emplace(full, u.section);
   std::vector<int> here = a.merged_lines(path, line);
   for (const SectionNameUse& u : a.scan().names) {
     // The name being typed is no answer.
@@ -302,7 +308,9 @@ json complete(const Analysis& a, const std::string& path, int line, int characte
               {"newText", u.written + (closed ? "" : "@>")}};
     items.push_back(json{{"label", u.written},
                          {"kind", 7},  // Class: a named piece of the program
-                         {"detail", "section " + std::to_string(u.section)},
+                         {"detail", defined.count(u.written)
+                                        ? "section " + std::to_string(defined[u.written])
+                                        : "never defined"},
                          {"filterText", u.written},
                          {"textEdit", edit}});
   }

@@ -15,7 +15,7 @@ PrintorRun run_printor(FileSystem& files, const Arguments& args) {
   CapturedConsole console;
   AmpleMemory memory;
   {
-    Printor printor(console, captured, memory, args);
+    formatter::Printor printor(console, captured, memory, args);
     out.exit_code = printor.run();
   }
   out.console = console.text();

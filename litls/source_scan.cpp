@@ -55,7 +55,10 @@ class Scanner {
     int n = static_cast<int>(t.size());
     // The lexers see a blank at the end of every line.
     auto at = [&](int i) { return i < n ? t[static_cast<size_t>(i)] : ' '; };
-    int i = 0;
+    // A section name that went on over line ends took this line up to
+    // resume_col_.
+    if (li < resume_line_) return;
+    int i = li == resume_line_ ? resume_col_ : 0;
     while (i < n) {
       char c = t[static_cast<size_t>(i)];
       if (c == '@') {
@@ -169,31 +172,45 @@ class Scanner {
       out_.sections.back().code = {li, col, col};
   }
 
+  // Reads a section name from t[i] on; it may go on over line ends (each
+  // read as a blank). Returns the position after it on the line where it
+  // ends; later lines the name took are passed over by the scan.
   int section_name(int li, int i) {
-    const std::string& t = text(li);
-    int n = static_cast<int>(t.size());
-    // The name ends at "@>"; the lexers stop short of a control code that
-    // begins a section, and so does this reading.
-    size_t close = std::string::npos;
-    int end = n;
-    for (int k = i + 2; k < n; ++k) {
-      if (t[static_cast<size_t>(k)] != '@') continue;
-      char d = k + 1 < n ? t[static_cast<size_t>(k) + 1] : ' ';
-      if (d == '>') {
-        close = static_cast<size_t>(k);
-        end = k;
-        break;
+    std::string raw;
+    int l = li;
+    int from = i + 2;
+    bool closed = false;
+    int end = 0;
+    for (;;) {
+      const std::string& t = text(l);
+      int n = static_cast<int>(t.size());
+      end = n;
+      bool stopped = false;
+      // The name ends at "@>"; the lexers stop short of a control code
+      // that begins a section, and so does this reading.
+      for (int k = from; k < n; ++k) {
+        if (t[static_cast<size_t>(k)] != '@') continue;
+        char d = k + 1 < n ? t[static_cast<size_t>(k) + 1] : ' ';
+        if (d == '>' || d == ' ' || d == '\t' || d == '*') {
+          closed = d == '>';
+          stopped = true;
+          end = k;
+          break;
+        }
+        ++k;
       }
-      if (d == ' ' || d == '\t' || d == '*') {
-        end = k;
-        break;
-      }
-      ++k;
+      raw.append(t, static_cast<size_t>(std::min(from, n)), static_cast<size_t>(std::max(end - from, 0)));
+      if (stopped || l + 1 >= static_cast<int>(source_.lines.size()) || raw.size() > max_name) break;
+      raw.push_back(' ');
+      ++l;
+      from = 0;
     }
+    const std::string& t = text(l);
+    int n = static_cast<int>(t.size());
+    int after = closed ? end + 2 : end;
     SectionNameUse u;
-    u.written = reduce_blanks(t.substr(static_cast<size_t>(i) + 2, static_cast<size_t>(end - i - 2)));
-    int after = close == std::string::npos ? end : end + 2;
-    u.span = {li, i, after};
+    u.written = reduce_blanks(raw);
+    u.span = {li, i, l == li ? after : static_cast<int>(text(li).size())};
     u.section = current_section();
     // Outside a Pascal part a section name begins the part it defines.
     u.definition = mode_ != Mode::code && u.section > 0;
@@ -205,9 +222,14 @@ class Scanner {
       if (k < n && t[static_cast<size_t>(k)] == '=') after = k + 1;
       Section& s = out_.sections.back();
       if (s.defines.empty()) s.defines = u.written;
-      start_code(li, after);
+      start_code(l, after);
     }
     out_.names.push_back(std::move(u));
+    if (l > li) {
+      resume_line_ = l;
+      resume_col_ = after;
+      return static_cast<int>(text(li).size());
+    }
     return after;
   }
 
@@ -256,6 +278,10 @@ class Scanner {
   int current_section() const { return static_cast<int>(out_.sections.size()); }
 
   static constexpr size_t max_replacement = 4000;
+  // The lexers keep 400 characters of a name; past that it is not one.
+  static constexpr size_t max_name = 400;
+  int resume_line_ = -1;
+  int resume_col_ = 0;
   const MergedSource& source_;
   SourceScan out_;
   Mode mode_ = Mode::preamble;
