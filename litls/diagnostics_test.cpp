@@ -146,3 +146,36 @@ TEST(Diagnostics, ClosingTheMasterClearsItsDiagnostics) {
 
 }  // namespace
 }  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+TEST(Diagnostics, AChangeFileThatCannotBeReadIsReported) {
+  Session s;
+  s.start({{"changeFile", "nope.chg"}});
+  s.open("/w/p.lit", "@ @p a\n");
+  // EMITTOR notes it and goes on without it; PRINTOR goes on silently.
+  expect(s, {"/w/p.lit", "CHG file nope.chg not found.", 0, 0, 0, 2, "emittor"});
+}
+
+TEST(Diagnostics, SettingsChangedInTheWorkspaceAnalyseAgain) {
+  Session s;
+  s.disk.files["/w/fix.chg"] = "@x\n@p a\n@y\n@p a )\n@z\n";
+  s.start();
+  s.open("/w/p.lit", "@ x\n@p a\n");
+  EXPECT_TRUE(s.diagnostics("/w/fix.chg").is_null());
+  s.notify("workspace/didChangeConfiguration", {{"settings", {{"litls", {{"changeFile", "fix.chg"}}}}}});
+  expect(s, {"/w/fix.chg", "! Extra )", 3, 5, 6, 1, "emittor"});
+}
+
+TEST(Diagnostics, AnIncludeFileOpenedWithoutItsMasterIsNotAnalysed) {
+  Session s;
+  s.start();
+  s.open("/w/part.chi", "@ @p a )\n");
+  EXPECT_TRUE(s.diagnostics("/w/part.chi").is_null());
+  json r = s.request("textDocument/hover", s.position("/w/part.chi", 0, 5));
+  EXPECT_TRUE(r["result"].is_null()) << r;
+}
+
+}  // namespace
+}  // namespace lit::litls
