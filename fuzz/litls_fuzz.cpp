@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
   std::string input(reinterpret_cast<const char*>(data), size);
   if (size > 0 && (data[0] & 1))
-    input = framed(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})") +
-            input.substr(1);
+    input =
+        framed(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})") + input.substr(1);
   lit::MemoryFileSystem disk;
   disk.files["/w/inc"] = "@ @p a )\n";
   std::ostringstream out;

@@ -123,7 +123,8 @@ std::vector<int> Analysis::merged_lines(const std::string& path, int l) const {
 
 const std::vector<std::string>& Analysis::names_for(const std::string& written) const {
   auto it = names_cache_.find(written);
-  if (it == names_cache_.end()) it = names_cache_.emplace(written, full_names(scan_, written)).first;
+  if (it == names_cache_.end())
+    it = names_cache_.emplace(written, full_names(scan_, written)).first;
   return it->second;
 }
 
@@ -185,8 +186,7 @@ FilePlace Analysis::place_of(const ConsoleMessage& m) const {
       return start_of(m.text.find("Change file") != std::string::npos ? p.file : 0);
     }
     case Where::nowhere:
-      if (!m.detail.empty())
-        return place_of_name(m.detail, m.text.rfind("! Never used", 0) == 0);
+      if (!m.detail.empty()) return place_of_name(m.detail, m.text.rfind("! Never used", 0) == 0);
       return start_of(0);
     case Where::output_line:
       if (!m.detail.empty()) return place_of_name(m.detail, false);

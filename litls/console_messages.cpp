@@ -5,7 +5,9 @@
 namespace lit::litls {
 
 namespace {
-bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool starts(std::string_view s, std::string_view p) {
+  return s.substr(0, p.size()) == p;
+}
 bool ends(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
@@ -76,7 +78,8 @@ std::vector<ConsoleMessage> read_console(const std::string& console, Program pro
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     // The banner follows the messages of the priming on their last line.
-    if (line.find("This is EMITTOR") != std::string_view::npos && !starts(line, "! ")) banner = true;
+    if (line.find("This is EMITTOR") != std::string_view::npos && !starts(line, "! "))
+      banner = true;
     if (program == Program::emittor && starts(line, "Writing the output file")) writing = true;
     ConsoleMessage m;
     if (starts(line, "! ")) {

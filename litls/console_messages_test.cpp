@@ -70,25 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"emittor_change_file_count",
                     "emittor/change_hmm_mismatch",
                     Program::emittor,
-                    {{"! Hmm... 1 of the preceding lines failed to match", Where::source_line, 1,
-                      4, 2, false, ""}}},
+                    {{"! Hmm... 1 of the preceding lines failed to match", Where::source_line, 1, 4,
+                      2, false, ""}}},
         ConsoleCase{"emittor_priming_before_the_banner",
                     "emittor/change_where_is_matching_x",
                     Program::emittor,
                     {{"! Where is the matching @x?", Where::start_up, 0, 0, 0, false, ""},
                      {"! Where is the matching @x?", Where::start_up, 0, 0, 0, false, ""}}},
-        ConsoleCase{"emittor_output_lines",
-                    "emittor/out_no_parameter",
-                    Program::emittor,
-                    {{"! No parameter given for twice", Where::output_line, 0, 1, 7, false, ""},
-                     {"! No array parameter given for elt", Where::output_line, 0, 1, 11, false,
-                      ""},
-                     {"! No parameter given for elt", Where::output_line, 0, 1, 18, false, ""}}},
-        ConsoleCase{"emittor_include_not_found",
-                    "emittor/include_missing",
-                    Program::emittor,
-                    {{"@i nope: Include file not found.", Where::include_line, 0, 0, 0, false,
-                      "nope"}}},
+        ConsoleCase{
+            "emittor_output_lines",
+            "emittor/out_no_parameter",
+            Program::emittor,
+            {{"! No parameter given for twice", Where::output_line, 0, 1, 7, false, ""},
+             {"! No array parameter given for elt", Where::output_line, 0, 1, 11, false, ""},
+             {"! No parameter given for elt", Where::output_line, 0, 1, 18, false, ""}}},
+        ConsoleCase{
+            "emittor_include_not_found",
+            "emittor/include_missing",
+            Program::emittor,
+            {{"@i nope: Include file not found.", Where::include_line, 0, 0, 0, false, "nope"}}},
         ConsoleCase{"printor_warning_without_location_and_bar",
                     "printor/location_bar_in_section_name",
                     Program::printor,
@@ -113,9 +113,9 @@ TEST(ConsoleReading, AShownLineThatLooksLikeAMessageIsNotOne) {
 }
 
 TEST(ConsoleReading, AFatalMessageWithoutLocationIsAnError) {
-  std::vector<ConsoleMessage> got = read_console(
-      "\n! Sorry, sorting capacity exceeded\n(That was a fatal error, my friend.)",
-      Program::printor);
+  std::vector<ConsoleMessage> got =
+      read_console("\n! Sorry, sorting capacity exceeded\n(That was a fatal error, my friend.)",
+                   Program::printor);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_FALSE(got[0].warning);
   EXPECT_EQ(got[0].where, Where::nowhere);

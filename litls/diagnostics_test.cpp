@@ -104,8 +104,7 @@ TEST(Diagnostics, AnOpenIncludeFileIsReadFromTheEditorAndAnalysedWithItsMaster) 
   s.open("/w/inc", "ok )\n");
   expect(s, {"/w/inc", "! Extra )", 0, 3, 4, 1, "emittor"});
   // The include file was not taken for a master of its own.
-  json h = s.request("textDocument/documentSymbol",
-                     {{"textDocument", {{"uri", "file:///w/inc"}}}});
+  json h = s.request("textDocument/documentSymbol", {{"textDocument", {{"uri", "file:///w/inc"}}}});
   EXPECT_EQ(h["result"], json::array());
 }
 
@@ -164,7 +163,8 @@ TEST(Diagnostics, SettingsChangedInTheWorkspaceAnalyseAgain) {
   s.start();
   s.open("/w/p.lit", "@ x\n@p a\n");
   EXPECT_TRUE(s.diagnostics("/w/fix.chg").is_null());
-  s.notify("workspace/didChangeConfiguration", {{"settings", {{"litls", {{"changeFile", "fix.chg"}}}}}});
+  s.notify("workspace/didChangeConfiguration",
+           {{"settings", {{"litls", {{"changeFile", "fix.chg"}}}}}});
   expect(s, {"/w/fix.chg", "! Extra )", 3, 5, 6, 1, "emittor"});
 }
 

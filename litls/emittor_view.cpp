@@ -65,13 +65,9 @@ class RunWatcher final : public ExtractionObserver {
   void run_opened() override { recorder.run_opened(); }
   void held_write(bool begins) override { recorder.held_write(begins); }
   void line_flushing() override { recorder.line_flushing(); }
-  void line_flushed(int written, int removed) override {
-    recorder.line_flushed(written, removed);
-  }
+  void line_flushed(int written, int removed) override { recorder.line_flushed(written, removed); }
   void object_char_copied(int index) override { recorder.object_char_copied(index); }
-  assembler::AssemblyObserver* assembly_observer() override {
-    return recorder.assembly_observer();
-  }
+  assembler::AssemblyObserver* assembly_observer() override { return recorder.assembly_observer(); }
 
   litmap::OriginRecorder recorder;
   std::map<std::string, int32_t> values;

@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "platform/files.h"
 #include "litls/uri.h"
+#include "platform/files.h"
 
 namespace lit::litls {
 
@@ -71,7 +71,8 @@ std::string code_lines(const Analysis& a, const Section& s) {
   int last = std::min(s.last_line, s.code.line + hover_code_lines - 1);
   for (int l = s.code.line; l <= last; ++l) {
     const std::string& t = a.source().lines[static_cast<size_t>(l)].text;
-    std::string piece = l == s.code.line ? t.substr(std::min(static_cast<size_t>(s.code.begin), t.size())) : t;
+    std::string piece =
+        l == s.code.line ? t.substr(std::min(static_cast<size_t>(s.code.begin), t.size())) : t;
     if (l == s.code.line && piece.find_first_not_of(" \t") == std::string::npos) continue;
     out += piece + "\n";
   }
@@ -226,8 +227,8 @@ json hover(const Analysis& a, const std::string& path, int line, int character) 
   std::string text;
   for (const MacroDefinition& m : scan.macros) {
     if (m.name != t.text) continue;
-    text += "```pascal\n@d " + m.name + m.parameter + (m.numeric ? " = " : " == ") +
-            m.replacement + "\n```\n";
+    text += "```pascal\n@d " + m.name + m.parameter + (m.numeric ? " = " : " == ") + m.replacement +
+            "\n```\n";
     if (m.numeric) {
       auto v = a.numeric_values().find(m.name);
       if (v != a.numeric_values().end()) text += "value " + std::to_string(v->second) + "\n";
@@ -302,17 +303,18 @@ json complete(const Analysis& a, const std::string& path, int line, int characte
         u.span.begin == static_cast<int>(open))
       continue;
     if (is_abbreviation(u.written) || !seen.insert(u.written).second) continue;
-    json edit{{"range",
-               {{"start", {{"line", line}, {"character", utf16_column(t, static_cast<int>(open + 2))}}},
-                {"end", {{"line", line}, {"character", utf16_column(t, static_cast<int>(col))}}}}},
-              {"newText", u.written + (closed ? "" : "@>")}};
-    items.push_back(json{{"label", u.written},
-                         {"kind", 7},  // Class: a named piece of the program
-                         {"detail", defined.count(u.written)
-                                        ? "section " + std::to_string(defined[u.written])
-                                        : "never defined"},
-                         {"filterText", u.written},
-                         {"textEdit", edit}});
+    json edit{
+        {"range",
+         {{"start", {{"line", line}, {"character", utf16_column(t, static_cast<int>(open + 2))}}},
+          {"end", {{"line", line}, {"character", utf16_column(t, static_cast<int>(col))}}}}},
+        {"newText", u.written + (closed ? "" : "@>")}};
+    items.push_back(
+        json{{"label", u.written},
+             {"kind", 7},  // Class: a named piece of the program
+             {"detail", defined.count(u.written) ? "section " + std::to_string(defined[u.written])
+                                                 : "never defined"},
+             {"filterText", u.written},
+             {"textEdit", edit}});
   }
   return json{{"isIncomplete", false}, {"items", items}};
 }

@@ -14,27 +14,27 @@ constexpr const char* part = "/w/part";
 
 // Sections 1 (starred) to 3 in the master, 4 (starred) in the include file.
 const char* master_text =
-    "\\input litmac\n"                         // 0
-    "@* Intro. The program.\n"                 // 1
-    "@d max_count = 100\n"                     // 2
-    "@d twice_max = max_count + max_count\n"   // 3
-    "@d show(#) == writeln(#)\n"               // 4
-    "@p program nav(output);\n"                // 5
-    "var total: integer;\n"                    // 6
-    "begin @<Count the things@>;\n"            // 7
-    "show(total);\n"                           // 8
-    "end.\n"                                   // 9
-    "@ Counting. Uses |total|.\n"              // 10
-    "@<Count the things@>=\n"                  // 11
-    "total := twice_max;\n"                    // 12
-    "@ Again.\n"                               // 13
-    "@<Count...@>=\n"                          // 14
-    "total := total + 1;\n"                    // 15
-    "@i part\n";                               // 16
+    "\\input litmac\n"                        // 0
+    "@* Intro. The program.\n"                // 1
+    "@d max_count = 100\n"                    // 2
+    "@d twice_max = max_count + max_count\n"  // 3
+    "@d show(#) == writeln(#)\n"              // 4
+    "@p program nav(output);\n"               // 5
+    "var total: integer;\n"                   // 6
+    "begin @<Count the things@>;\n"           // 7
+    "show(total);\n"                          // 8
+    "end.\n"                                  // 9
+    "@ Counting. Uses |total|.\n"             // 10
+    "@<Count the things@>=\n"                 // 11
+    "total := twice_max;\n"                   // 12
+    "@ Again.\n"                              // 13
+    "@<Count...@>=\n"                         // 14
+    "total := total + 1;\n"                   // 15
+    "@i part\n";                              // 16
 const char* part_text =
-    "@* Parts.\n"               // 0
-    "@<Count the things@>=\n"   // 1
-    "total := 0;\n";            // 2
+    "@* Parts.\n"              // 0
+    "@<Count the things@>=\n"  // 1
+    "total := 0;\n";           // 2
 
 class Navigation : public ::testing::Test {
  protected:

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                           R"("params":{"textDocument":{"uri":12}}})"),
                    -32602, 9},
         BadMessage{"second_initialize",
-                   framed(R"({"jsonrpc":"2.0","id":10,"method":"initialize","params":{}})"),
-                   -32602, 10}),
+                   framed(R"({"jsonrpc":"2.0","id":10,"method":"initialize","params":{}})"), -32602,
+                   10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Protocol, RequestsBeforeInitializeAreRefusedNotificationsDropped) {
@@ -88,8 +88,8 @@ TEST(Protocol, InitializeNamesWhatTheServerAnswers) {
   const json& c = r["result"]["capabilities"];
   EXPECT_EQ(c["textDocumentSync"]["change"], 1);
   EXPECT_EQ(c["textDocumentSync"]["openClose"], true);
-  for (const char* p : {"definitionProvider", "referencesProvider", "hoverProvider",
-                        "documentSymbolProvider"})
+  for (const char* p :
+       {"definitionProvider", "referencesProvider", "hoverProvider", "documentSymbolProvider"})
     EXPECT_EQ(c[p], true) << p;
   EXPECT_EQ(c["completionProvider"]["triggerCharacters"], json({"<"}));
   EXPECT_EQ(r["result"]["serverInfo"]["name"], "litls");
@@ -120,8 +120,8 @@ TEST(Protocol, EndOfInputWithoutExitEndsWithOne) {
 
 TEST(Protocol, MessagesInOneStreamAreAnsweredInOrder) {
   Session s;
-  std::string init = dump(json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
-                               {"params", json::object()}});
+  std::string init = dump(
+      json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}});
   std::string bad = "{";
   std::string down = dump(json{{"jsonrpc", "2.0"}, {"id", "last"}, {"method", "shutdown"}});
   // Header names in any letter case, a bare LF, and extra headers.

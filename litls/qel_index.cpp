@@ -23,7 +23,8 @@ std::vector<std::string_view> lines_of(std::string_view s) {
 // section numbers.
 bool read_entry(std::string_view s, IndexEntry& e) {
   size_t i = 0;
-  if (s.size() >= 2 && s[0] == '\\' && std::string_view("\\|9.&").find(s[1]) != std::string_view::npos)
+  if (s.size() >= 2 && s[0] == '\\' &&
+      std::string_view("\\|9.&").find(s[1]) != std::string_view::npos)
     i = 2;
   if (i >= s.size() || s[i] != '{') return false;
   ++i;

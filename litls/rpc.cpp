@@ -44,7 +44,9 @@ Incoming read_incoming(const std::string& body) {
   return in;
 }
 
-std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string result_message(const json& id, const json& result) {
   return dump(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});

@@ -2,10 +2,9 @@
 // JSON-RPC 2.0 as the protocol uses it: a body is a request (method and
 // id), a notification (method, no id) or a response to the server's own
 // request; anything else is answered with the error the protocol names.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace lit::litls {
 
@@ -25,7 +24,7 @@ struct Incoming {
   enum class Kind { request, notification, response, invalid } kind = Kind::invalid;
   json id;  // null for a notification or when the body had none usable
   std::string method;
-  json params;  // null when absent
+  json params;    // null when absent
   int error = 0;  // for invalid: the code to answer with
   std::string error_message;
 };

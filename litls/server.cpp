@@ -97,9 +97,11 @@ void Server::request(const Incoming& in) {
   } catch (const BadParams& e) {
     send(error_message(in.id, error_code::invalid_params, "Invalid params: " + e.what));
   } catch (const json::exception& e) {
-    send(error_message(in.id, error_code::invalid_params, std::string("Invalid params: ") + e.what()));
+    send(error_message(in.id, error_code::invalid_params,
+                       std::string("Invalid params: ") + e.what()));
   } catch (const std::exception& e) {
-    send(error_message(in.id, error_code::internal_error, std::string("Internal error: ") + e.what()));
+    send(error_message(in.id, error_code::internal_error,
+                       std::string("Internal error: ") + e.what()));
   }
 }
 

@@ -6,7 +6,9 @@
 namespace lit::litls {
 
 namespace {
-bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool letter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 bool word_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -90,7 +92,8 @@ class Scanner {
         i = k == std::string::npos ? n : static_cast<int>(k) + 1;
       } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '$') {
         ++i;
-        while (i < n && (word_char(at(i)) || (at(i) == '.' && std::isdigit(static_cast<unsigned char>(at(i + 1))))))
+        while (i < n && (word_char(at(i)) ||
+                         (at(i) == '.' && std::isdigit(static_cast<unsigned char>(at(i + 1))))))
           ++i;
       } else if (letter(c)) {
         int j = i;
@@ -154,7 +157,8 @@ class Scanner {
       const std::string& t = text(li);
       size_t from = static_cast<size_t>(i) + 2;
       size_t dot = t.find('.', from);
-      s.title = trimmed(t.substr(std::min(from, t.size()), dot == std::string::npos ? std::string::npos : dot - from));
+      s.title = trimmed(t.substr(std::min(from, t.size()),
+                                 dot == std::string::npos ? std::string::npos : dot - from));
     }
     out_.sections.push_back(std::move(s));
     mode_ = Mode::commentary;
@@ -199,8 +203,10 @@ class Scanner {
         }
         ++k;
       }
-      raw.append(t, static_cast<size_t>(std::min(from, n)), static_cast<size_t>(std::max(end - from, 0)));
-      if (stopped || l + 1 >= static_cast<int>(source_.lines.size()) || raw.size() > max_name) break;
+      raw.append(t, static_cast<size_t>(std::min(from, n)),
+                 static_cast<size_t>(std::max(end - from, 0)));
+      if (stopped || l + 1 >= static_cast<int>(source_.lines.size()) || raw.size() > max_name)
+        break;
       raw.push_back(' ');
       ++l;
       from = 0;
@@ -293,7 +299,9 @@ class Scanner {
 };
 }  // namespace
 
-SourceScan scan_source(const MergedSource& source) { return Scanner(source).run(); }
+SourceScan scan_source(const MergedSource& source) {
+  return Scanner(source).run();
+}
 
 bool is_abbreviation(const std::string& written) {
   return written.size() > 3 && written.compare(written.size() - 3, 3, "...") == 0;

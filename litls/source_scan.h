@@ -22,11 +22,11 @@ struct Span {
 struct Section {
   int number = 0;
   bool starred = false;
-  std::string title;  // a starred section's title, up to its first period
-  Span start;         // the "@" and the character after it
-  int last_line = 0;  // the section's last merged line
+  std::string title;    // a starred section's title, up to its first period
+  Span start;           // the "@" and the character after it
+  int last_line = 0;    // the section's last merged line
   std::string defines;  // the section name it defines, as written
-  Span code;          // where its Pascal part begins (line -1 when none)
+  Span code;            // where its Pascal part begins (line -1 when none)
 };
 
 struct SectionNameUse {
@@ -40,9 +40,9 @@ struct MacroDefinition {
   std::string name;
   Span span;  // the name after @d
   int section = 0;
-  std::string parameter;     // "(#)" or "[#]", empty for none
-  bool numeric = false;      // "=" rather than "=="
-  std::string replacement;   // the text after the equals sign(s)
+  std::string parameter;    // "(#)" or "[#]", empty for none
+  bool numeric = false;     // "=" rather than "=="
+  std::string replacement;  // the text after the equals sign(s)
 };
 
 struct IdentifierUse {

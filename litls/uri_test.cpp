@@ -31,13 +31,13 @@ TEST_P(Columns, BytesAndUtf16Units) {
   EXPECT_EQ(byte_column(c.line, c.units), c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Columns,
-    ::testing::Values(Column{"abc", 2, 2}, Column{"\xc3\xa9x", 2, 1},  // é: two bytes, one unit
-                      Column{"\xe2\x82\xac!", 3, 1},                   // €: three bytes
-                      Column{"\xf0\x9f\x98\x80!", 4, 2},               // a surrogate pair
-                      Column{"\xe9x", 1, 1},                           // not UTF-8: a unit a byte
-                      Column{"ab", 5, 5}));                            // past the end
+INSTANTIATE_TEST_SUITE_P(Lines, Columns,
+                         ::testing::Values(Column{"abc", 2, 2},
+                                           Column{"\xc3\xa9x", 2, 1},  // é: two bytes, one unit
+                                           Column{"\xe2\x82\xac!", 3, 1},      // €: three bytes
+                                           Column{"\xf0\x9f\x98\x80!", 4, 2},  // a surrogate pair
+                                           Column{"\xe9x", 1, 1},  // not UTF-8: a unit a byte
+                                           Column{"ab", 5, 5}));   // past the end
 
 }  // namespace
 }  // namespace lit::litls
