@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Measures how long litls takes to publish diagnostics after a change.
 
-    litls_latency.py LITLS SOURCE [CHANGES]
+    litls_latency.py LITLS SOURCE [CHANGES] [--max-ms MS]
+    litls_latency.py LITLS --generate KIND DIR [CHANGES] [--max-ms MS]
 
-Opens SOURCE, then sends CHANGES (20) full-text changes, each adding a
-character to the last line, and reports the time from each change to its
-last publishDiagnostics notification.
+Opens SOURCE (or the source that "bench/gen_lit.py KIND" writes into DIR:
+"capacity" has 1,960 sections that EMITTOR reads whole, "printor-capacity"
+1,950 sections that PRINTOR reads whole), then sends CHANGES (20) full-text changes, each adding a
+character to the last line, and reports the time from each change to the
+publication of the master's diagnostics. With --max-ms, exits 1 when the
+median is above MS milliseconds.
 """
 import json
 import os
@@ -34,11 +38,24 @@ def read_message(f):
 
 
 def main():
-    server, source = sys.argv[1], os.path.abspath(sys.argv[2])
-    changes = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    args = sys.argv[1:]
+    max_ms = None
+    if "--max-ms" in args:
+        k = args.index("--max-ms")
+        max_ms = float(args[k + 1])
+        del args[k:k + 2]
+    if args[1] == "--generate":
+        kind, folder = args[2], args[3]
+        os.makedirs(folder, exist_ok=True)
+        source = os.path.join(os.path.abspath(folder), kind + ".lit")
+        gen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gen_lit.py")
+        subprocess.run([sys.executable, gen, kind, source], check=True,
+                       stderr=subprocess.DEVNULL)
+        args[1:4] = [source]
+    server, source = args[0], os.path.abspath(args[1])
+    changes = int(args[2]) if len(args) > 2 else 20
     text = open(source, encoding="latin-1").read()
     uri = "file://" + source
-    files = None
     p = subprocess.Popen([server], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
 
     def send(o):
@@ -46,13 +63,9 @@ def main():
         p.stdin.flush()
 
     def until_published():
-        # The server publishes for every file the master reads, the
-        # master's own publication last but one or last; wait for all.
-        seen = 0
         while True:
             m = read_message(p.stdout)
             if m.get("method") == "textDocument/publishDiagnostics":
-                seen += 1
                 if m["params"]["uri"] == uri:
                     return m["params"]["diagnostics"]
 
@@ -80,9 +93,14 @@ def main():
     times.sort()
     sections = text.count("\n@ ") + text.count("\n@*")
     print("%s: %d bytes, about %d sections, %d diagnostics" % (source, len(text), sections, len(diags)))
+    median = times[len(times) // 2] * 1000
     print("open %.1f ms; change: median %.1f ms, worst %.1f ms" %
-          (first * 1000, times[len(times) // 2] * 1000, times[-1] * 1000))
+          (first * 1000, median, times[-1] * 1000))
+    if max_ms is not None and median > max_ms:
+        print("the median is above %g ms" % max_ms)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
