@@ -112,10 +112,14 @@ TEST(Diagnostics, AMessageWrittenWhileThePascalFileIsWrittenIsPlacedWhereItsText
   Session s;
   s.start();
   // The Pascal line is "{1:}a:=" when the constant is refused: the
-  // message stands at the token of the last character written, the ":="
-  // that begins at column 4 of line 1.
+  // message stands where the next character written comes from, the
+  // constant at column 2 of line 2.
   s.open("/w/big.lit", "@ Big.\n@p a:=\n  21474836400;\n");
-  expect(s, {"/w/big.lit", "! Constant too big", 1, 4, 5, 1, "emittor"});
+  expect(s, {"/w/big.lit", "! Constant too big", 2, 2, 3, 1, "emittor"});
+  // A message about a missing argument stands where the text after the
+  // macro's use comes from: the ";" after "twice" (column 11 of line 2).
+  s.change("/w/big.lit", "@ No argument.\n@d twice(#)==#+#\n@p x:=twice;y:=1\n");
+  expect(s, {"/w/big.lit", "! No parameter given for twice", 2, 11, 12, 1, "emittor"});
 }
 
 TEST(Diagnostics, ColumnsCountUtf16UnitsOfTheEditorsText) {

@@ -78,28 +78,35 @@ class RunWatcher final : public ExtractionObserver {
   bool values_taken_ = false;
 };
 
-// A message shown at Pascal line count, after column characters of it:
-// the place of the character before the scan, or of the nearest earlier
-// character that has one.
+// A message shown at Pascal line count after column characters of it is
+// about the item written next: the place of the character written after
+// the scan, or when there is none, of the nearest one before it.
+bool place_of(const litmap::OriginRecorder& r, const litmap::Origin& o, ConsoleMessage& m) {
+  if (o.place < 0 || static_cast<size_t>(o.place) >= r.places.size()) return false;
+  const litmap::InputPlace& p = r.places[static_cast<size_t>(o.place)];
+  m.where = ConsoleMessage::Where::source_line;
+  m.stream = p.stream;
+  m.count = p.count;
+  m.column = p.column - 1;
+  return true;
+}
+
 void place_in_source(const litmap::OriginRecorder& r, ConsoleMessage& m) {
   const auto& lines = r.pascal_lines;
-  for (int l = m.count; l >= 1; --l) {
+  int count = m.count;
+  if (count >= 1 && static_cast<size_t>(count) <= lines.size()) {
+    const auto& chars = lines[static_cast<size_t>(count - 1)];
+    if (m.column >= 0 && static_cast<size_t>(m.column) < chars.size() &&
+        place_of(r, chars[static_cast<size_t>(m.column)], m))
+      return;
+  }
+  for (int l = count; l >= 1; --l) {
     if (static_cast<size_t>(l) > lines.size()) continue;
     const auto& chars = lines[static_cast<size_t>(l - 1)];
     size_t i = chars.size();
-    if (l == m.count) i = std::min(chars.size(), static_cast<size_t>(std::max(m.column, 1)));
-    while (i > 0) {
-      const litmap::Origin& o = chars[i - 1];
-      if (o.place >= 0 && static_cast<size_t>(o.place) < r.places.size()) {
-        const litmap::InputPlace& p = r.places[static_cast<size_t>(o.place)];
-        m.where = ConsoleMessage::Where::source_line;
-        m.stream = p.stream;
-        m.count = p.count;
-        m.column = p.column - 1;
-        return;
-      }
-      --i;
-    }
+    if (l == count) i = std::min(chars.size(), static_cast<size_t>(std::max(m.column, 1)));
+    for (; i > 0; --i)
+      if (place_of(r, chars[i - 1], m)) return;
   }
 }
 }  // namespace
