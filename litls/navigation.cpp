@@ -49,7 +49,8 @@ std::string included_file(const Analysis& a, const std::string& line) {
   for (size_t i = 3; i < line.size() && line[i] != ' '; ++i) name.push_back(line[i]);
   if (name.empty()) return {};
   std::string base = host_path(name);
-  if (base.empty() || base[0] != '/') base = a.base_dir() + "/" + base;
+  if (base.empty() || base[0] != '/')
+    base = a.base_dir() + (a.base_dir().back() == '/' ? "" : "/") + base;
   for (const std::string& candidate : {base, base + ".CHI", base + ".CHG"})
     for (const std::string& f : a.files())
       if (same_path_ignoring_case(f, candidate)) return f;

@@ -45,7 +45,7 @@ std::string OverlayFiles::resolve(const std::string& name) const {
   std::string path = host_path(name);
   if (!path.empty() && path[0] == '/') return path;
   if (base_dir_.empty() || base_dir_ == ".") return path;
-  return base_dir_ + "/" + path;
+  return base_dir_.back() == '/' ? base_dir_ + path : base_dir_ + "/" + path;
 }
 
 const std::string* OverlayFiles::document_path(const std::string& path) const {
