@@ -1,6 +1,7 @@
 #include "litmap/litmap.h"
 
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "common/file_names.h"
@@ -108,9 +109,9 @@ void Litmap::write_usage(std::ostream& to) {
 void Litmap::pass_unchanged() {
   if (mode_ != Mode::filter) return;
   std::string line;
-  while (std::getline(in_, line)) {
+  while (std::getline(messages_, line)) {
     out_ << line;
-    if (!in_.eof()) out_ << '\n';
+    if (!messages_.eof()) out_ << '\n';
     out_.flush();
   }
 }
@@ -123,6 +124,14 @@ int Litmap::run() {
   if (usage_) {
     write_usage(err_);
     return 2;
+  }
+  // In a pipe from the compiler, the compiler may still be linking the
+  // program beside the source, under the master's own name: a file that is
+  // not yet whole would be taken for the master. The source is read only
+  // once the compiler has ended, which its last message tells.
+  if (mode_ == Mode::filter) {
+    std::string all((std::istreambuf_iterator<char>(in_)), std::istreambuf_iterator<char>());
+    messages_.str(std::move(all));
   }
   Arguments args(emittor_args_);
   // The file names as EMITTOR reads them, without its long options.
@@ -199,7 +208,7 @@ int Litmap::run() {
   }
 
   std::string line;
-  while (std::getline(in_, line)) {
+  while (std::getline(messages_, line)) {
     out_ << rewrite_message(
         line, pascal_name, [&](const MessagePosition& m) -> std::optional<Rewrite> {
           Origin o;
@@ -207,7 +216,7 @@ int Litmap::run() {
           if (!places.origin_at(m.line, m.column, o) || !places.place(o, p)) return std::nullopt;
           return Rewrite{write_position(p.file, p.line, p.column, m.shape), places.note(o)};
         });
-    if (!in_.eof()) out_ << '\n';
+    if (!messages_.eof()) out_ << '\n';
     out_.flush();
   }
   return 0;

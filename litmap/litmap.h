@@ -4,6 +4,7 @@
 // Pascal file back to the source: in compiler messages read as a filter,
 // for one position (--line), or for every line (--all). It writes no file.
 #include <iosfwd>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class Litmap {
 
   FileSystem& files_;
   std::istream& in_;
+  // The compiler's messages, read whole before the source is looked at.
+  std::istringstream messages_;
   std::ostream& out_;
   std::ostream& err_;
   Mode mode_ = Mode::filter;

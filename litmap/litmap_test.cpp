@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/file_names.h"
@@ -128,6 +129,53 @@ TEST_F(LitmapRun, FilterRewritesMessagesOnThePascalFile) {
             "Compiling t.PAS\nt.lit(6,38) Error: Identifier not found \"writeln\" [section 1]\n"
             "t.PAS(999) Fatal: stop\n");
   EXPECT_EQ(r.err, "");
+}
+
+// A stream of messages whose end comes only when the compiler has ended,
+// after it has written the program.
+class MessagesThenEnd : public std::stringbuf {
+ public:
+  MessagesThenEnd(const std::string& text, std::function<void()> at_end)
+      : std::stringbuf(text), at_end_(std::move(at_end)) {}
+
+ protected:
+  int_type underflow() override {
+    int_type c = std::stringbuf::underflow();
+    if (traits_type::eq_int_type(c, traits_type::eof()) && at_end_) {
+      at_end_();
+      at_end_ = nullptr;
+    }
+    return c;
+  }
+
+ private:
+  std::function<void()> at_end_;
+};
+
+// In "fpc t.PAS | litmap t" the compiler links the program t beside the
+// source while litmap starts; until it is whole it is not yet known as a
+// compiled program. litmap reads the source only after the last message,
+// so it reads t.LIT, not the half-written program.
+TEST(Litmap, TheSourceIsReadAfterTheCompilerHasEnded) {
+  MemoryFileSystem fs;
+  fs.files["t.LIT"] = source;
+  extract(fs, "t");
+  auto [l, c] = find_in(fs.files["t.PAS"], "writeln");
+  fs.files["t"] = "";  // the linker has created the program, nothing more
+  MessagesThenEnd messages(
+      "t.PAS(" + std::to_string(l) + "," + std::to_string(c) + ") Error: Identifier not found\n",
+      [&fs] {
+        fs.files["t"] = std::string(
+            "\x7f"
+            "ELF\x02\x01\x01\0",
+            8);
+      });
+  std::istream in(&messages);
+  std::ostringstream out, err;
+  Litmap litmap(fs, Arguments({"t"}), in, out, err);
+  EXPECT_EQ(litmap.run(), 0) << err.str();
+  EXPECT_EQ(out.str(), "t.LIT(6,38) Error: Identifier not found [section 1]\n");
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(LitmapRun, AllLinesListTheirSourceLines) {
