@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "litls/program_run.h"
+#include "litls/section_resolver.h"
 #include "litls/uri.h"
 
 namespace lit::litls {
@@ -73,6 +74,7 @@ Analysis::Analysis(const DocumentTexts& documents, FileSystem& disk, const std::
   source_ = read_merged(files, args);
   if (source_.files.empty()) source_.files.push_back(master);
   scan_ = scan_source(source_);
+  resolved_ = resolve_section_names(scan_);
   read_file_lines(files);
   for (size_t i = 0; i < source_.lines.size(); ++i) {
     const MergedLine& m = source_.lines[i];
@@ -122,6 +124,7 @@ std::vector<int> Analysis::merged_lines(const std::string& path, int l) const {
 }
 
 const std::vector<std::string>& Analysis::names_for(const std::string& written) const {
+  if (auto r = resolved_.find(written); r != resolved_.end()) return r->second;
   auto it = names_cache_.find(written);
   if (it == names_cache_.end())
     it = names_cache_.emplace(written, full_names(scan_, written)).first;

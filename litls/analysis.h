@@ -81,6 +81,9 @@ class Analysis {
   std::vector<FileDiagnostic> diagnostics_;
   std::map<std::string, std::vector<std::string>> lines_;
   std::map<std::pair<int, int>, std::vector<int>> merged_at_;
+  // The answers of the section-name tree, then of a plain search for a
+  // name no use was looked up under.
+  std::map<std::string, std::vector<std::string>> resolved_;
   mutable std::map<std::string, std::vector<std::string>> names_cache_;
 };
 

@@ -174,3 +174,29 @@ TEST_F(Navigation, CompletionOffersTheFullSectionNamesAfterAnOpeningBracket) {
 
 }  // namespace
 }  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+// An ambiguous abbreviation stands for the name the programs' tree gives
+// it (the tree's shape follows the order the names first appear in):
+// a... for a3, b... for b1, c... for c2, d... for d2.
+TEST(AmbiguousAbbreviation, GoesWhereThePrograms) {
+  testing::Session s;
+  s.start();
+  std::string text;
+  for (const char* n : {"a1", "a2", "a3", "b2", "b1", "b3", "c1", "c3", "c2", "d1", "d2", "e1"})
+    text += std::string("@ @<") + n + "@>=" + n + "\n";
+  text += "@ @p @<a...@>,@<b...@>,@<c...@>,@<d...@>\n";
+  s.open("/w/t.lit", text);
+  // "@ @p @<a...@>," puts the names at columns 5, 14, 23 and 32.
+  const std::pair<int, int> expected[] = {{5, 2}, {14, 4}, {23, 8}, {32, 10}};
+  for (auto [column, line] : expected) {
+    json r = s.request("textDocument/definition", s.position("/w/t.lit", 12, column + 3));
+    ASSERT_EQ(r["result"].size(), 1u) << column << r;
+    EXPECT_EQ(r["result"][0]["range"]["start"]["line"], line) << column;
+  }
+}
+
+}  // namespace
+}  // namespace lit::litls
