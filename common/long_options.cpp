@@ -57,4 +57,16 @@ std::string bad_option_message(const std::string& option) {
   return "Bad option " + option + ": --capacity=K takes a whole number K from 1 to 64";
 }
 
+LongOptions take_long_options_or_stop(Arguments& args, FileSystem& files, Console& console,
+                                      const std::function<void()>& usage_stop) {
+  LongOptions options;
+  args = take_long_options(args, files, options);
+  if (!options.bad_option.empty()) {
+    console.write(bad_option_message(options.bad_option));
+    console.line_break();
+    usage_stop();
+  }
+  return options;
+}
+
 }  // namespace lit

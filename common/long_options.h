@@ -4,9 +4,11 @@
 // names and the option letters are read, so that it changes nothing else
 // about the command line. An argument that names an existing file stays a
 // file name, as any argument does.
+#include <functional>
 #include <string>
 
 #include "platform/arguments.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace lit {
@@ -27,5 +29,11 @@ Arguments take_long_options(const Arguments& args, FileSystem& files, LongOption
 // What a program prints, on a line of its own, for a malformed long option,
 // before its usage text.
 std::string bad_option_message(const std::string& option);
+
+// The long options taken out of args. A malformed one is reported on a line
+// of its own and usage_stop ends the run (with the usage text), before any
+// file is touched.
+LongOptions take_long_options_or_stop(Arguments& args, FileSystem& files, Console& console,
+                                      const std::function<void()>& usage_stop);
 
 }  // namespace lit

@@ -96,13 +96,8 @@ void Emittor::usage_stop(int exit_code, bool help) {
 // A malformed long option stops the run with the usage text and the usage
 // exit code, before any file is touched.
 void Emittor::take_long_options_or_stop() {
-  LongOptions options;
-  args_ = take_long_options(args_, files_, options);
-  if (!options.bad_option.empty()) {
-    console_.write(bad_option_message(options.bad_option));
-    console_.line_break();
-    usage_stop(exit_usage);
-  }
+  LongOptions options =
+      lit::take_long_options_or_stop(args_, files_, console_, [this] { usage_stop(exit_usage); });
   capacity_factor_ = options.capacity_factor;
   eight_bit_ = options.eight_bit;
 }
