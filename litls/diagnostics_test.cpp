@@ -183,3 +183,38 @@ TEST(Diagnostics, AnIncludeFileOpenedWithoutItsMasterIsNotAnalysed) {
 
 }  // namespace
 }  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+TEST(Diagnostics, ChangesThatArriveTogetherAreAnalysedOnceAfterTheLast) {
+  Session s;
+  s.start();
+  s.take();
+  auto change = [](const std::string& text, int version) {
+    return testing::framed(dump(json{
+        {"jsonrpc", "2.0"},
+        {"method", "textDocument/didChange"},
+        {"params",
+         {{"textDocument", {{"uri", "file:///w/p.lit"}, {"version", version}}},
+          {"contentChanges", {{{"text", text}}}}}}}));
+  };
+  std::string open = testing::framed(dump(json{
+      {"jsonrpc", "2.0"},
+      {"method", "textDocument/didOpen"},
+      {"params",
+       {{"textDocument",
+         {{"uri", "file:///w/p.lit"}, {"languageId", "lit"}, {"version", 1},
+          {"text", "@ @p a\n"}}}}}}));
+  s.send_bytes(open + change("@ @p a )\n", 2) + change("@ @p a\n  ) b\n", 3));
+  int published = 0;
+  for (const json& m : s.take())
+    if (m.value("method", "") == "textDocument/publishDiagnostics" &&
+        m["params"]["uri"] == "file:///w/p.lit")
+      ++published;
+  EXPECT_EQ(published, 1);
+  expect(s, {"/w/p.lit", "! Extra )", 1, 3, 4, 1, "emittor"});
+}
+
+}  // namespace
+}  // namespace lit::litls

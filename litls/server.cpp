@@ -44,7 +44,10 @@ int Server::run(std::istream& in) {
       bad_header();
     else
       handle(body);
+    // Changes that arrive together are analysed once, after the last.
+    if (in.rdbuf()->in_avail() <= 0) flush();
   }
+  flush();
   return exit_code();
 }
 
@@ -87,6 +90,8 @@ void Server::request(const Incoming& in) {
     send(error_message(in.id, error_code::invalid_request, "Shut down: only exit is expected"));
     return;
   }
+  // Answers come from the analyses of every change received before.
+  flush();
   auto h = handlers.find(in.method);
   if (h == handlers.end()) {
     send(error_message(in.id, error_code::method_not_found, "Method not found: " + in.method));
@@ -213,11 +218,22 @@ void Server::clear(const std::string& master) {
 }
 
 void Server::document_changed(const std::string& path) {
-  std::set<std::string> masters;
+  // Which master reads a file is known from the analyses: a file no
+  // analysis knows may belong to one still waiting.
+  bool known = pending_.count(path) > 0;
+  for (const auto& [master, a] : analyses_) known = known || a->reads(path);
+  if (!known) flush();
   for (const auto& [master, a] : analyses_)
-    if (a->reads(path)) masters.insert(master);
+    if (a->reads(path)) pending_.insert(master);
   std::string own = master_for(path);
-  if (!own.empty()) masters.insert(own);
+  if (!own.empty()) pending_.insert(own);
+}
+
+void Server::flush() {
+  // After shutdown nothing more is published.
+  if (shutdown_) return;
+  std::set<std::string> masters;
+  masters.swap(pending_);
   for (const std::string& m : masters) analyse(m);
 }
 
@@ -242,6 +258,7 @@ void Server::did_change(const json& params) {
 
 void Server::did_close(const json& params) {
   std::string path = document_path(params);
+  flush();
   documents_.erase(path);
   if (analyses_.count(path)) {
     clear(path);
@@ -258,9 +275,7 @@ void Server::did_change_configuration(const json& params) {
   if (params.is_object() && params.contains("settings") && params["settings"].is_object() &&
       params["settings"].contains("litls"))
     read_settings(params["settings"]["litls"]);
-  std::vector<std::string> masters;
-  for (const auto& [master, a] : analyses_) masters.push_back(master);
-  for (const std::string& m : masters) analyse(m);
+  for (const auto& [master, a] : analyses_) pending_.insert(master);
 }
 
 json Server::definition(const json& params) {

@@ -25,7 +25,9 @@ class Server {
   // Reads messages until exit or the end of the input; returns the exit
   // code: 0 after shutdown and exit, 1 otherwise.
   int run(std::istream& in);
-  // One message body, and one header block that could not be read.
+  // One message body, and one header block that could not be read. The
+  // analyses a change calls for wait for flush (run flushes when no more
+  // input is waiting, and before every answer).
   void handle(const std::string& body);
   void bad_header();
 
@@ -55,8 +57,10 @@ class Server {
 
   // The master whose runs read path.
   std::string master_for(const std::string& path) const;
-  // Analyses every master that reads path again and publishes.
+  // Marks every master that reads path for analysis.
   void document_changed(const std::string& path);
+  // Analyses the marked masters again and publishes their diagnostics.
+  void flush();
   void analyse(const std::string& master);
   void publish(const Analysis& a);
   void clear(const std::string& master);
@@ -67,6 +71,7 @@ class Server {
   Settings settings_;
   DocumentTexts documents_;
   std::map<std::string, std::unique_ptr<Analysis>> analyses_;
+  std::set<std::string> pending_;  // masters to analyse before the next answer
   std::map<std::string, std::set<std::string>> published_;  // master: files with diagnostics
   bool initialized_ = false;
   bool shutdown_ = false;
