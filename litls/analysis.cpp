@@ -90,6 +90,20 @@ Analysis::Analysis(const DocumentTexts& documents, FileSystem& disk, const std::
   index_ = read_index(printor.qel);
   add_messages(emittor.messages, "emittor", drop_missing_change);
   add_messages(printor.messages, "printor", drop_missing_change);
+  add_failure(emittor.exit_code, "emittor");
+  add_failure(printor.exit_code, "printor");
+}
+
+// Exit codes 0 to 3 are the ends the programs report themselves; any
+// other is an internal failure, most often a file that failed as it was
+// read, which the console may not show.
+void Analysis::add_failure(int exit_code, const char* program) {
+  if (exit_code >= 0 && exit_code <= 3) return;
+  diagnostics_.push_back({start_of(0),
+                          std::string(program) + " stopped with exit code " +
+                              std::to_string(exit_code) +
+                              " (an internal failure: a file could not be read, or no memory)",
+                          false, program});
 }
 
 void Analysis::read_file_lines(OverlayFiles& files) {

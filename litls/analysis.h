@@ -66,6 +66,7 @@ class Analysis {
  private:
   void add_messages(const std::vector<ConsoleMessage>& messages, const char* program,
                     bool drop_missing_change);
+  void add_failure(int exit_code, const char* program);
   FilePlace place_of(const ConsoleMessage& m) const;
   FilePlace place_of_name(const std::string& name, bool definition) const;
   FilePlace place_of_include(const std::string& name) const;

@@ -192,20 +192,21 @@ TEST(Diagnostics, ChangesThatArriveTogetherAreAnalysedOnceAfterTheLast) {
   s.start();
   s.take();
   auto change = [](const std::string& text, int version) {
-    return testing::framed(dump(json{
-        {"jsonrpc", "2.0"},
-        {"method", "textDocument/didChange"},
-        {"params",
-         {{"textDocument", {{"uri", "file:///w/p.lit"}, {"version", version}}},
-          {"contentChanges", {{{"text", text}}}}}}}));
+    return testing::framed(
+        dump(json{{"jsonrpc", "2.0"},
+                  {"method", "textDocument/didChange"},
+                  {"params",
+                   {{"textDocument", {{"uri", "file:///w/p.lit"}, {"version", version}}},
+                    {"contentChanges", {{{"text", text}}}}}}}));
   };
-  std::string open = testing::framed(dump(json{
-      {"jsonrpc", "2.0"},
-      {"method", "textDocument/didOpen"},
-      {"params",
-       {{"textDocument",
-         {{"uri", "file:///w/p.lit"}, {"languageId", "lit"}, {"version", 1},
-          {"text", "@ @p a\n"}}}}}}));
+  std::string open = testing::framed(dump(json{{"jsonrpc", "2.0"},
+                                               {"method", "textDocument/didOpen"},
+                                               {"params",
+                                                {{"textDocument",
+                                                  {{"uri", "file:///w/p.lit"},
+                                                   {"languageId", "lit"},
+                                                   {"version", 1},
+                                                   {"text", "@ @p a\n"}}}}}}));
   s.send_bytes(open + change("@ @p a )\n", 2) + change("@ @p a\n  ) b\n", 3));
   int published = 0;
   for (const json& m : s.take())
@@ -214,6 +215,61 @@ TEST(Diagnostics, ChangesThatArriveTogetherAreAnalysedOnceAfterTheLast) {
       ++published;
   EXPECT_EQ(published, 1);
   expect(s, {"/w/p.lit", "! Extra )", 1, 3, 4, 1, "emittor"});
+}
+
+}  // namespace
+}  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+// A file below that fails as it is opened or read.
+class FailingFiles final : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> open_read(const std::string& name) override {
+    if (name == "/w/bad") throw IoFailure{5};
+    return files.open_read(name);
+  }
+  std::unique_ptr<OutputFile> create(const std::string& name) override {
+    return files.create(name);
+  }
+  void remove(const std::string& name) override { files.remove(name); }
+  MemoryFileSystem files;
+};
+
+TEST(Diagnostics, AFileThatFailsAsItIsReadIsADiagnosticAndTheServerGoesOn) {
+  FailingFiles disk;
+  std::ostringstream out;
+  Server server(disk, out);
+  std::string text = "@ @p a\n@i bad\n";
+  std::string in =
+      testing::framed(dump(json{
+          {"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}})) +
+      testing::framed(dump(json{{"jsonrpc", "2.0"},
+                                {"method", "textDocument/didOpen"},
+                                {"params",
+                                 {{"textDocument",
+                                   {{"uri", "file:///w/p.lit"},
+                                    {"languageId", "lit"},
+                                    {"version", 1},
+                                    {"text", text}}}}}})) +
+      testing::framed(dump(json{{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}}));
+  std::istringstream input(in);
+  server.run(input);
+  std::string written = out.str();
+  // Both programs end with their internal failure, the failure's code as
+  // exit code; each is published at the master's first line.
+  for (const char* program : {"emittor", "printor"})
+    EXPECT_NE(written.find(std::string("\"message\":\"") + program +
+                           " stopped with exit code 5 (an internal failure: a file could not be "
+                           "read, or no memory)\",\"range\":{\"end\":{\"character\":0,"
+                           "\"line\":0},\"start\":{\"character\":0,\"line\":0}},"
+                           "\"severity\":1,\"source\":\"" +
+                           program + "\""),
+              std::string::npos)
+        << written;
+  EXPECT_NE(written.find("\"id\":2,\"jsonrpc\":\"2.0\",\"result\":null"), std::string::npos)
+      << written;
 }
 
 }  // namespace

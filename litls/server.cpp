@@ -234,7 +234,22 @@ void Server::flush() {
   if (shutdown_) return;
   std::set<std::string> masters;
   masters.swap(pending_);
-  for (const std::string& m : masters) analyse(m);
+  for (const std::string& m : masters) {
+    // A failure of one analysis (a file that fails as it is read, no
+    // memory) is told to the editor; the server goes on.
+    std::string failure;
+    try {
+      analyse(m);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (const IoFailure& e) {
+      failure = "input/output error " + std::to_string(e.code);
+    }
+    if (!failure.empty())
+      send(notification_message(
+          "window/logMessage",
+          {{"type", 1}, {"message", "litls: " + m + " could not be read: " + failure}}));
+  }
 }
 
 void Server::did_open(const json& params) {
