@@ -73,9 +73,10 @@ Analysis::Analysis(const DocumentTexts& documents, FileSystem& disk, const std::
   Arguments args(program_arguments(master, settings, drop_missing_change, files));
   source_ = read_merged(files, args);
   if (source_.files.empty()) source_.files.push_back(master);
+  read_file_lines(files);
+  keep_bytes_as_written();
   scan_ = scan_source(source_);
   resolved_ = resolve_section_names(scan_);
-  read_file_lines(files);
   for (size_t i = 0; i < source_.lines.size(); ++i) {
     const MergedLine& m = source_.lines[i];
     merged_at_[{m.file, m.line}].push_back(static_cast<int>(i));
@@ -110,6 +111,20 @@ void Analysis::read_file_lines(OverlayFiles& files) {
   for (const std::string& path : source_.files) {
     std::string text;
     if (files.read_text(path, text)) lines_[path] = split_file_lines(text);
+  }
+}
+
+// The reader shows the bytes 128 to 255 as blanks (without the eight-bit
+// option); names are offered and compared as the file spells them, so the
+// merged lines take their bytes from the files, column for column.
+void Analysis::keep_bytes_as_written() {
+  for (MergedLine& m : source_.lines) {
+    if (m.file < 0) continue;
+    const auto& lines = file_lines(source_.files[static_cast<size_t>(m.file)]);
+    if (m.line < 0 || static_cast<size_t>(m.line) >= lines.size()) continue;
+    const std::string& raw = lines[static_cast<size_t>(m.line)];
+    for (size_t i = 0; i < m.text.size() && i < raw.size(); ++i)
+      if (static_cast<unsigned char>(raw[i]) >= 128) m.text[i] = raw[i];
   }
 }
 

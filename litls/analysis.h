@@ -72,6 +72,7 @@ class Analysis {
   FilePlace place_of_include(const std::string& name) const;
   FilePlace start_of(int file) const;
   void read_file_lines(OverlayFiles& files);
+  void keep_bytes_as_written();
 
   std::string master_;
   std::string base_dir_;

@@ -200,3 +200,28 @@ TEST(AmbiguousAbbreviation, GoesWhereThePrograms) {
 
 }  // namespace
 }  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+TEST(Utf8Names, AreOfferedAndFoundAsTheFileSpellsThem) {
+  testing::Session s;
+  s.start();
+  // "Grüße" is seven bytes, five UTF-16 units.
+  s.open("/w/u.lit",
+         "@ @p @<Gr\xc3\xbc\xc3\x9f"
+         "e@>\n@ @<Gr\xc3\xbc\xc3\x9f"
+         "e@>= x\n@ @p @<Gr\n");
+  json r = s.request("textDocument/completion", s.position("/w/u.lit", 2, 9));
+  ASSERT_EQ(r["result"]["items"].size(), 1u) << r;
+  EXPECT_EQ(r["result"]["items"][0]["label"],
+            "Gr\xc3\xbc\xc3\x9f"
+            "e");
+  json d = s.request("textDocument/definition", s.position("/w/u.lit", 0, 8));
+  ASSERT_EQ(d["result"].size(), 1u) << d;
+  // "@<Grüße@>" ends at UTF-16 column 2 + 2 + 5 + 2.
+  EXPECT_EQ(d["result"][0]["range"]["end"], json({{"line", 1}, {"character", 11}}));
+}
+
+}  // namespace
+}  // namespace lit::litls
