@@ -225,3 +225,20 @@ TEST(Utf8Names, AreOfferedAndFoundAsTheFileSpellsThem) {
 
 }  // namespace
 }  // namespace lit::litls
+
+namespace lit::litls {
+namespace {
+
+TEST(Comments, HoldNoSectionNamesButASectionStillBeginsInOne) {
+  testing::Session s;
+  s.start();
+  s.open("/w/c.lit", "@ @p a {see @<X@> and\n@ more} b\n");
+  json r = s.request("textDocument/definition", s.position("/w/c.lit", 0, 14));
+  EXPECT_TRUE(r["result"].is_null()) << r;
+  json sym =
+      s.request("textDocument/documentSymbol", {{"textDocument", {{"uri", "file:///w/c.lit"}}}});
+  EXPECT_EQ(sym["result"].size(), 2u) << sym;
+}
+
+}  // namespace
+}  // namespace lit::litls

@@ -115,7 +115,9 @@ class Scanner {
       new_section(li, i, d == '*');
       return i + 2;
     }
-    if (mode_ == Mode::preamble) return i + 2;
+    // In the preamble, and in a braced comment of Pascal text, only a
+    // section's beginning counts (the lexers pass over the rest).
+    if (mode_ == Mode::preamble || (comment_depth_ > 0 && !bar_)) return i + 2;
     switch (std::tolower(static_cast<unsigned char>(d))) {
       case 'd':
       case 'f':
