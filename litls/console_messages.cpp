@@ -100,6 +100,12 @@ std::vector<ConsoleMessage> read_console(const std::string& console, Program pro
         } else {
           m.where = ConsoleMessage::Where::source_line;
           if (i + 1 < lines.size()) m.column = static_cast<int>(lines[i + 1].size());
+          if (i + 2 < lines.size()) {
+            std::string_view rest = lines[i + 2];
+            rest.remove_prefix(std::min(rest.size(), static_cast<size_t>(m.column)));
+            if (ends(rest, " ")) rest.remove_suffix(1);
+            m.shown = std::string(lines[i + 1]) + std::string(rest);
+          }
           i += 2;
         }
       } else {

@@ -26,6 +26,9 @@ struct ConsoleMessage {
   int column = 0;
   bool warning = false;
   std::string detail;
+  // For a source line: the line as the display shows it, its two parts
+  // joined (without the final blank).
+  std::string shown;
 };
 
 std::vector<ConsoleMessage> read_console(const std::string& console, Program program);
