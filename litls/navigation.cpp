@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -51,6 +52,7 @@ std::string included_file(const Analysis& a, const std::string& line) {
   std::string base = host_path(name);
   if (base.empty() || base[0] != '/')
     base = a.base_dir() + (a.base_dir().back() == '/' ? "" : "/") + base;
+  base = std::filesystem::path(base).lexically_normal().string();
   for (const std::string& candidate : {base, base + ".CHI", base + ".CHG"})
     for (const std::string& f : a.files())
       if (same_path_ignoring_case(f, candidate)) return f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace lit::litls {
 
@@ -41,11 +42,15 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+// "." and ".." are taken out as written (an include line "@i ..\lib\x"
+// names the file the editor has open as /w/lib/x), not through the disk.
 std::string OverlayFiles::resolve(const std::string& name) const {
   std::string path = host_path(name);
-  if (!path.empty() && path[0] == '/') return path;
-  if (base_dir_.empty() || base_dir_ == ".") return path;
-  return base_dir_.back() == '/' ? base_dir_ + path : base_dir_ + "/" + path;
+  if (path.empty()) return path;
+  if (path[0] != '/' && !base_dir_.empty() && base_dir_ != ".")
+    path = base_dir_.back() == '/' ? base_dir_ + path : base_dir_ + "/" + path;
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  return normal.empty() ? path : normal;
 }
 
 const std::string* OverlayFiles::document_path(const std::string& path) const {

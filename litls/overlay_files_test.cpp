@@ -23,6 +23,12 @@ TEST(OverlayFiles, TheEditorsTextStandsOverTheFileBelow) {
   ASSERT_TRUE(files.read_text("lib\\x.chi", text));
   EXPECT_EQ(text, "lib");
   EXPECT_FALSE(files.read_text("missing", text));
+  // A name through the parent directory finds the open document.
+  DocumentTexts lib{{"/lib/x.chi", "unsaved library"}};
+  OverlayFiles from_w(lib, below, "/w");
+  ASSERT_TRUE(from_w.read_text("..\\lib\\.\\x.chi", text));
+  EXPECT_EQ(text, "unsaved library");
+  EXPECT_EQ(from_w.real_path("..\\lib\\x.chi"), "/lib/x.chi");
 }
 
 TEST(OverlayFiles, ADocumentIsFoundWhateverTheLetterCaseWhenItIsTheOnlyOne) {
