@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/extractor_names.h"
-#include "common/formatter_names.h"
 #include "common/run_stop.h"
 #include "common/section_names.h"
+#include "extractor/extractor_names.h"
+#include "formatter/formatter_names.h"
 
 namespace lit {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "common/extractor_names.h"
-#include "common/formatter_names.h"
+#include "extractor/extractor_names.h"
+#include "formatter/formatter_names.h"
 
 namespace lit {
 namespace {

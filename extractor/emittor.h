@@ -6,13 +6,13 @@
 #include <string>
 
 #include "assembler/inline_assembler.h"
-#include "common/change_merger.h"
-#include "common/extractor_names.h"
 #include "common/file_names.h"
 #include "common/input_files.h"
 #include "common/section_names.h"
+#include "extractor/change_merger.h"
 #include "extractor/expander.h"
 #include "extractor/extraction_observer.h"
+#include "extractor/extractor_names.h"
 #include "extractor/lexer.h"
 #include "extractor/pascal_writer.h"
 #include "extractor/section_reader.h"

@@ -2,8 +2,8 @@
 // The extractor's lexer: a fast skip over commentary to the next control
 // code, and the tokens of definitions and Pascal text. It works in place on
 // the current line and fetches merged lines as it needs them.
-#include "common/change_merger.h"
 #include "common/section_names.h"
+#include "extractor/change_merger.h"
 #include "extractor/extraction_observer.h"
 #include "extractor/tokens.h"
 

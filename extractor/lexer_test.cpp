@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/extractor_names.h"
 #include "common/merger_location.h"
+#include "extractor/extractor_names.h"
 
 namespace lit::extractor {
 namespace {

@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "common/extractor_names.h"
 #include "common/reporting.h"
+#include "extractor/extractor_names.h"
 #include "extractor/output_location.h"
 #include "extractor/token_memory.h"
 #include "extractor/tokens.h"

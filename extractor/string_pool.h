@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/extractor_names.h"
 #include "common/line_buffer.h"
+#include "extractor/extractor_names.h"
 #include "platform/files.h"
 
 namespace lit::extractor {

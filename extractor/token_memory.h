@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/extractor_names.h"
 #include "common/reporting.h"
+#include "extractor/extractor_names.h"
 
 namespace lit::extractor {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/formatter_names.h"
 #include "common/reporting.h"
+#include "formatter/formatter_names.h"
 
 namespace lit::formatter {
 

@@ -5,12 +5,12 @@
 // read through it; its diagnostics are given only in the second.
 #include <cstdint>
 
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
 #include "common/section_names.h"
-#include "common/single_change_merger.h"
 #include "formatter/cross_refs.h"
+#include "formatter/formatter_names.h"
+#include "formatter/single_change_merger.h"
 #include "formatter/token_codes.h"
 
 namespace lit::formatter {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/formatter_names.h"
 #include "common/reporting.h"
 #include "formatter/cross_refs.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
 #include "formatter/qel_output.h"
 #include "formatter/section_writer.h"

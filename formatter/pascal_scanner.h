@@ -1,10 +1,10 @@
 #pragma once
 // The Pascal scanner: one or more scraps for every token of Pascal text,
 // comments and the Pascal fragments between bars inside them included.
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
 #include "formatter/formatter_lexer.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
 #include "formatter/qel_copy.h"
 #include "formatter/reducer.h"

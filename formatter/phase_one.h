@@ -6,14 +6,14 @@
 // reader and the lexer stay silent until the second pass.
 #include <functional>
 
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
 #include "common/section_names.h"
-#include "common/single_change_merger.h"
 #include "formatter/cross_refs.h"
 #include "formatter/formatter_lexer.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
+#include "formatter/single_change_merger.h"
 
 namespace lit::formatter {
 

@@ -7,13 +7,13 @@
 #include "common/long_options.h"
 #include "common/merger_location.h"
 #include "common/run_shell.h"
-#include "common/single_change_merger.h"
 #include "formatter/formatter_parts.h"
 #include "formatter/index_writer.h"
 #include "formatter/phase_one.h"
 #include "formatter/qel_macros.h"
 #include "formatter/reserved_words.h"
 #include "formatter/section_writer.h"
+#include "formatter/single_change_merger.h"
 #include "platform/exit_codes.h"
 
 namespace lit::formatter {

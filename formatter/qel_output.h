@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
 #include "platform/files.h"
 

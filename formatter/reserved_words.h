@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "common/formatter_names.h"
+#include "formatter/formatter_names.h"
 #include "formatter/word_categories.h"
 
 namespace lit::formatter {

@@ -4,11 +4,11 @@
 // the footnotes of the section name it defines.
 #include <functional>
 
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
 #include "formatter/cross_refs.h"
 #include "formatter/formatter_lexer.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
 #include "formatter/pascal_scanner.h"
 #include "formatter/qel_copy.h"

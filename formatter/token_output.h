@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/formatter_names.h"
 #include "common/line_buffer.h"
 #include "common/reporting.h"
 #include "formatter/cross_refs.h"
+#include "formatter/formatter_names.h"
 #include "formatter/formatter_state.h"
 #include "formatter/pascal_scanner.h"
 #include "formatter/qel_output.h"

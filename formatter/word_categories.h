@@ -3,7 +3,7 @@
 // the three kinds of index entry, and the reserved words.
 #include <cstdint>
 
-#include "common/formatter_names.h"
+#include "formatter/formatter_names.h"
 
 namespace lit::formatter {
 

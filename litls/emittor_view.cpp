@@ -2,8 +2,8 @@
 // the formatter's define the same names differently.
 #include <memory>
 
-#include "common/extractor_names.h"
 #include "extractor/emittor.h"
+#include "extractor/extractor_names.h"
 #include "extractor/token_memory.h"
 #include "litls/program_run.h"
 #include "litmap/captured_files.h"

@@ -1,9 +1,9 @@
 #include "litls/merged_source.h"
 
-#include "common/change_merger.h"
 #include "common/file_names.h"
 #include "common/input_files.h"
 #include "common/run_stop.h"
+#include "extractor/change_merger.h"
 #include "litls/overlay_files.h"
 #include "litmap/stream_lines.h"
 #include "platform/console.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/change_merger.h"
-#include "common/extractor_names.h"
+#include "extractor/change_merger.h"
 #include "extractor/expander.h"
+#include "extractor/extractor_names.h"
 #include "extractor/pascal_writer.h"
 #include "extractor/token_memory.h"
 

@@ -1,6 +1,6 @@
 // The extractor's change merger: matching, replacement, several change files
 // taking over from each other, and its diagnostics.
-#include "common/change_merger.h"
+#include "extractor/change_merger.h"
 
 #include <gtest/gtest.h>
 

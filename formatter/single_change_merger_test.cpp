@@ -1,4 +1,4 @@
-#include "common/single_change_merger.h"
+#include "formatter/single_change_merger.h"
 
 #include <gtest/gtest.h>
 

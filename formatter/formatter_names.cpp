@@ -1,4 +1,4 @@
-#include "common/formatter_names.h"
+#include "formatter/formatter_names.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "common/extractor_names.h"
+#include "extractor/extractor_names.h"
 
 #include <algorithm>
 #include <cstring>

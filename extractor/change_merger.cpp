@@ -1,4 +1,4 @@
-#include "common/change_merger.h"
+#include "extractor/change_merger.h"
 
 #include <cstring>
 #include <string>
