@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "common/merger_location.h"
-#include "formatter/formatter_parts.h"
 #include "formatter/formatter_state.h"
+#include "formatter/formatter_test_parts.h"
 
 namespace lit::formatter {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 // the merger's location display behind the reporter. Tokens are written as
 // a readable string: characters stand for themselves, codes are named in
 // angle brackets, scanned texts follow a colon.
-class FormatterLexerTest : public ::testing::Test {
+class FormatterLexerTest : public ::testing::Test, protected FormatterTestParts {
  protected:
   void SetUp() override { reporter.set_location(&where); }
 
@@ -105,21 +104,6 @@ class FormatterLexerTest : public ::testing::Test {
     }
     return out;
   }
-
-  MemoryFileSystem files;
-  CapturedConsole console;
-  Reporter reporter{console};
-  // The run's own wiring; the names below are the pieces the tests use.
-  FormatterParts parts{reporter, files, 5};
-  LineBuffer& line = parts.line;
-  InputFiles& inputs = parts.inputs;
-  FormatterState& state = parts.state;
-  SingleChangeMerger& merger = parts.merger;
-  FormatterNames& names = parts.names;
-  SectionNameTree& sections = parts.sections;
-  CrossRefs& refs = parts.refs;
-  FormatterLexer& lexer = parts.lexer;
-  MergerLocation<SingleChangeMerger> where{merger};
 };
 
 TEST_F(FormatterLexerTest, CodeAfterAtCoversEveryCharacterOfTheTable) {

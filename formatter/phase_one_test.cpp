@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/merger_location.h"
 #include "common/run_stop.h"
-#include "formatter/formatter_parts.h"
+#include "formatter/formatter_test_parts.h"
 #include "formatter/word_categories.h"
 
 namespace lit::formatter {
@@ -16,7 +15,7 @@ namespace {
 // The first pass over small whole sources, read through the real merger
 // and lexer, with the merger's location display behind the reporter. Lists
 // are written as their section numbers, a definition marked with "d".
-class PhaseOneTest : public ::testing::Test {
+class PhaseOneTest : public ::testing::Test, protected FormatterTestParts {
  protected:
   void SetUp() override {
     reporter.set_location(&where);
@@ -72,23 +71,9 @@ class PhaseOneTest : public ::testing::Test {
     merger.start_pass();
   }
 
-  MemoryFileSystem files;
-  CapturedConsole console;
-  Reporter reporter{console};
-  // The run's own wiring; the names below are the pieces the tests use.
-  FormatterParts parts{reporter, files, 5};
-  LineBuffer& line = parts.line;
-  InputFiles& inputs = parts.inputs;
-  FormatterState& state = parts.state;
-  SingleChangeMerger& merger = parts.merger;
-  FormatterNames& names = parts.names;
-  SectionNameTree& sections = parts.sections;
-  CrossRefs& refs = parts.refs;
-  FormatterLexer& lexer = parts.lexer;
   int restarts = 0;
   PhaseOne phase_one{
       lexer, merger, line, names, sections, refs, state, reporter, [this] { restart(); }};
-  MergerLocation<SingleChangeMerger> where{merger};
 };
 
 TEST_F(PhaseOneTest, VarMarksOnlyTheFirstName) {

@@ -7,33 +7,6 @@
 namespace lit::litls {
 
 namespace {
-class TextInput final : public InputFile {
- public:
-  explicit TextInput(const std::string& text) : text_(text) {}
-  size_t read(uint8_t* buf, size_t n) override {
-    size_t k = std::min(n, text_.size() - pos_);
-    std::copy_n(text_.data() + pos_, k, reinterpret_cast<char*>(buf));
-    pos_ += k;
-    return k;
-  }
-
- private:
-  // A copy: the document may change while a run still reads it.
-  std::string text_;
-  size_t pos_ = 0;
-};
-
-class CapturedOutput final : public OutputFile {
- public:
-  explicit CapturedOutput(std::string& text) : text_(text) {}
-  void write(const char* data, size_t n) override { text_.append(data, n); }
-  void close() override {}
-  void commit() override {}
-
- private:
-  std::string& text_;
-};
-
 bool same_ignoring_case(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -69,14 +42,14 @@ const std::string* OverlayFiles::document_path(const std::string& path) const {
 std::unique_ptr<InputFile> OverlayFiles::open_read(const std::string& name) {
   std::string path = resolve(name);
   if (const std::string* doc = document_path(path))
-    return std::make_unique<TextInput>(documents_.at(*doc));
+    return std::make_unique<StringInput>(documents_.at(*doc));
   return below_.open_read(path);
 }
 
 std::unique_ptr<OutputFile> OverlayFiles::create(const std::string& name) {
   std::string& text = written[resolve(name)];
   text.clear();
-  return std::make_unique<CapturedOutput>(text);
+  return std::make_unique<StringOutput>(text);
 }
 
 std::string OverlayFiles::real_path(const std::string& name) const {

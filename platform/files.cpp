@@ -76,21 +76,6 @@ class PosixOutput final : public OutputFile {
   bool committed_ = false;
 };
 
-class MemoryInput final : public InputFile {
- public:
-  explicit MemoryInput(std::string text) : text_(std::move(text)) {}
-  size_t read(uint8_t* buf, size_t n) override {
-    size_t k = std::min(n, text_.size() - pos_);
-    std::memcpy(buf, text_.data() + pos_, k);
-    pos_ += k;
-    return k;
-  }
-
- private:
-  std::string text_;
-  size_t pos_ = 0;
-};
-
 class MemoryOutput final : public OutputFile {
  public:
   MemoryOutput(MemoryFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
@@ -154,6 +139,13 @@ std::string case_insensitive_match(const std::string& path) {
 }
 
 }  // namespace
+
+size_t StringInput::read(uint8_t* buf, size_t n) {
+  size_t k = std::min(n, text_.size() - pos_);
+  std::memcpy(buf, text_.data() + pos_, k);
+  pos_ += k;
+  return k;
+}
 
 bool is_compiled_program(const uint8_t* start, size_t length) {
   return length >= sizeof executable_header &&
@@ -280,7 +272,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::open_read(const std::string& name) 
   const std::string& text = it->second;
   if (is_compiled_program(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
     return nullptr;
-  return std::make_unique<MemoryInput>(it->second);
+  return std::make_unique<StringInput>(it->second);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& name) {

@@ -143,6 +143,31 @@ class MemoryFileSystem final : public FileSystem {
   void remove(const std::string& name) override { files.erase(name); }
 };
 
+// A file read from a text held in memory (a copy: the text may change while
+// a run still reads it).
+class StringInput final : public InputFile {
+ public:
+  explicit StringInput(std::string text) : text_(std::move(text)) {}
+  size_t read(uint8_t* buf, size_t n) override;
+
+ private:
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+// A file written straight into a string that stays in memory: it has no
+// temporary name, so committing it does nothing.
+class StringOutput final : public OutputFile {
+ public:
+  explicit StringOutput(std::string& text) : text_(text) {}
+  void write(const char* data, size_t n) override { text_.append(data, n); }
+  void close() override {}
+  void commit() override {}
+
+ private:
+  std::string& text_;
+};
+
 // The name as the host file system spells it: every backslash becomes "/".
 std::string host_path(const std::string& name);
 
