@@ -17,24 +17,40 @@ namespace lit {
 // index is the same.
 using NameRef = uint32_t;
 
-// Whether a[0..l) equals b[0..l), as memcmp would tell, but eight bytes a
-// step without a call: names are short, and most lookups find their name.
-// Only bytes inside the two ranges are read.
+namespace name_bytes {
+inline uint64_t load8(const uint8_t* q) {
+  uint64_t w;
+  std::memcpy(&w, q, 8);
+  return w;
+}
+inline uint32_t load4(const uint8_t* q) {
+  uint32_t w;
+  std::memcpy(&w, q, 4);
+  return w;
+}
+// The l bytes of a text shorter than eight, read in at most two loads that
+// stay inside it (they overlap when l is not 4), as one word: equal texts
+// of the same length give equal words, and so do only they.
+inline uint64_t short_word(const uint8_t* q, int l) {
+  if (l >= 4) return static_cast<uint64_t>(load4(q)) << 32 | load4(q + l - 4);
+  if (l == 0) return 0;
+  // One to three bytes: the first, the middle and the last.
+  return static_cast<uint64_t>(q[0]) << 16 | static_cast<uint64_t>(q[l >> 1]) << 8 | q[l - 1];
+}
+}  // namespace name_bytes
+
+// Whether a[0..l) equals b[0..l), as memcmp would tell, but in word loads
+// without a call: names are short, and most lookups find their name. Only
+// bytes inside the two ranges are read.
 inline bool same_bytes(const uint8_t* a, const uint8_t* b, int l) {
-  auto word = [](const uint8_t* q) {
-    uint64_t w;
-    std::memcpy(&w, q, 8);
-    return w;
-  };
+  using name_bytes::load8;
   if (l >= 8) {
     for (int i = 0; i + 8 < l; i += 8)
-      if (word(a + i) != word(b + i)) return false;
+      if (load8(a + i) != load8(b + i)) return false;
     // The last eight bytes, overlapping the step before.
-    return word(a + l - 8) == word(b + l - 8);
+    return load8(a + l - 8) == load8(b + l - 8);
   }
-  for (int i = 0; i < l; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  return name_bytes::short_word(a, l) == name_bytes::short_word(b, l);
 }
 
 class NameTable {
@@ -62,23 +78,18 @@ class NameTable {
   }
   static int hash(const uint8_t* text, int l);
   // A well-mixed 64-bit hash of a text for the programs' lookup indexes,
-  // eight bytes a step (a multiply per byte made the hash the longest step
-  // of a lookup); its top bits are the best mixed.
+  // in word loads that stay inside the text (a multiply per byte made the
+  // hash the longest step of a lookup); its top bits are the best mixed.
+  // The indexes are only probed, never walked, so nothing depends on the
+  // values beyond equal texts hashing alike.
   static uint64_t index_hash64(const uint8_t* text, int l, uint64_t seed) {
     constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
     uint64_t h = seed * mix;
+    if (l < 8) return (h ^ name_bytes::short_word(text, l)) * mix;
     int i = 0;
-    for (; i + 8 <= l; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, text + i, 8);
-      h = (h ^ w) * mix;
-    }
-    if (i < l) {
-      uint64_t w = 0;
-      for (int shift = 0; i < l; ++i, shift += 8) w |= static_cast<uint64_t>(text[i]) << shift;
-      h = (h ^ w) * mix;
-    }
-    return h;
+    for (; i + 8 < l; i += 8) h = (h ^ name_bytes::load8(text + i)) * mix;
+    // The last eight bytes, overlapping the step before.
+    return (h ^ name_bytes::load8(text + l - 8)) * mix;
   }
 
   // Writes the entry's characters, or "IMPOSSIBLE" for an index not yet in use.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "extractor/extractor_names.h"
 #include "formatter/formatter_names.h"
@@ -16,6 +17,32 @@ std::string numbered(const char* stem, int i) {
   std::string s = stem;
   s += std::to_string(i);
   return s;
+}
+
+// The word compare and the hash read names in loads that overlap; each
+// length from empty to past two words must still tell every one-byte
+// difference, read nothing outside the text (the sanitizer build checks
+// that, the texts standing alone on the heap), and hash equal texts at
+// different places alike.
+TEST(NameBytes, CompareAndHashTellEveryByteAtEveryLength) {
+  for (int l = 0; l <= 24; ++l) {
+    std::vector<uint8_t> a(static_cast<size_t>(l)), b(static_cast<size_t>(l));
+    for (int i = 0; i < l; ++i) a[static_cast<size_t>(i)] = b[static_cast<size_t>(i)] =
+        static_cast<uint8_t>('a' + (i * 7) % 26);
+    const uint8_t* pa = a.data();
+    const uint8_t* pb = b.data();
+    EXPECT_TRUE(same_bytes(pa, pb, l)) << l;
+    EXPECT_EQ(NameTable::index_hash64(pa, l, 5), NameTable::index_hash64(pb, l, 5)) << l;
+    for (int i = 0; i < l; ++i) {
+      for (uint8_t d : {uint8_t{1}, uint8_t{0x80}}) {
+        b[static_cast<size_t>(i)] ^= d;
+        EXPECT_FALSE(same_bytes(pa, pb, l)) << "length " << l << " byte " << i;
+        EXPECT_NE(NameTable::index_hash64(pa, l, 5), NameTable::index_hash64(pb, l, 5))
+            << "length " << l << " byte " << i;
+        b[static_cast<size_t>(i)] ^= d;
+      }
+    }
+  }
 }
 
 class ExtractorNameTable : public ::testing::Test {

@@ -331,16 +331,20 @@ TokenCode FormatterLexer::scan_token() {
       if (is_hex_digit(c)) return c;
       hex_digits_follow = false;
     }
-    bool eight_bit_letters = keep_eight_bit && comment_level_ > 0;
-    if (is_letter(c) || (c >= 128 && eight_bit_letters)) {
+    if (is_letter(c) || (c >= 128 && keep_eight_bit && comment_level_ > 0)) {
       if ((c == 'E' || c == 'e') && line_.line_pos > 1 && is_digit(line_[line_.line_pos - 2]))
         return tk_exp_letter;
       lex_start = line_.line_pos - 1;
-      while (line_.line_pos < line_.line_end &&
-             (is_identifier_char(line_[line_.line_pos]) ||
-              (eight_bit_letters && line_[line_.line_pos] >= 128)))
-        ++line_.line_pos;
-      lex_end = line_.line_pos;
+      // The scan runs on copies, which the compiler keeps in registers.
+      const uint8_t* b = line_.line_buf.data();
+      const int end = line_.line_end;
+      int i = line_.line_pos;
+      if (keep_eight_bit && comment_level_ > 0)
+        while (i < end && (is_identifier_char(b[i]) || b[i] >= 128)) ++i;
+      else
+        while (i < end && is_identifier_char(b[i])) ++i;
+      line_.line_pos = i;
+      lex_end = i;
       return tk_ident;
     }
     switch (c) {
