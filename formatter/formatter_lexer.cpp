@@ -321,10 +321,14 @@ TokenCode FormatterLexer::next_token() {
   return t;
 }
 
+bool FormatterLexer::next_line_for_token() {
+  return get_line();
+}
+
 TokenCode FormatterLexer::scan_token() {
   for (;;) {
     if (line_used_up()) {
-      if (!get_line()) return tk_section_start;
+      if (!next_line_for_token()) return tk_section_start;
     }
     uint8_t c = line_[line_.line_pos++];
     if (hex_digits_follow) {

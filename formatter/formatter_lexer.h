@@ -75,9 +75,12 @@ class FormatterLexer {
   // An at sign just past the line stops every search for one.
   void store_sentinel();
   TokenCode scan_token();
-  TokenCode after_at();
-  TokenCode two_char_symbol(uint8_t c);
-  void scan_string(uint8_t quote);
+  // The rarer paths of a token stay out of line, so that the common one
+  // (a blank, a letter, a sign) saves no registers.
+  [[gnu::noinline]] TokenCode after_at();
+  [[gnu::noinline]] bool next_line_for_token();
+  [[gnu::noinline]] TokenCode two_char_symbol(uint8_t c);
+  [[gnu::noinline]] void scan_string(uint8_t quote);
   void scan_control_text();
   void scan_verbatim();
   void read_section_name();
