@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/char_classes.h"
 #include "common/char_table.h"
@@ -26,6 +29,34 @@ constexpr std::array<bool, 256> identifier_chars = make_identifier_chars();
 bool is_identifier_char(uint8_t c) {
   return identifier_chars[c];
 }
+// The end of the run of identifier characters from position i, but not past
+// end (i < end). The blocks read up to sixteen bytes ahead, which the line
+// buffer holds past its longest line; a stop beyond end counts as end.
+int identifier_end(const uint8_t* b, int i, int end) {
+#ifdef __SSE2__
+  static_assert(LineBuffer::capacity >= LineBuffer::max_line_length + 1 + 16,
+                "a block read at the end of the longest line must fit");
+  // As signed bytes moved to start at -128, a letter (its lower case), a
+  // digit: exactly the bytes below -128 + 26 and -128 + 10.
+  const __m128i lower = _mm_set1_epi8(0x20), a = _mm_set1_epi8(static_cast<char>(128 - 'a')),
+                zero = _mm_set1_epi8(static_cast<char>(128 - '0')),
+                letters = _mm_set1_epi8(-128 + 26), digits = _mm_set1_epi8(-128 + 10),
+                underscore = _mm_set1_epi8('_');
+  for (; i < end; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(x, lower), a), letters);
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(x, zero), digits);
+    __m128i ident = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(ident)) & 0xFFFFu;
+    if (others != 0) return std::min(i + __builtin_ctz(others), end);
+  }
+  return end;
+#else
+  while (i < end && is_identifier_char(b[i])) ++i;
+  return i;
+#endif
+}
+
 // After an at sign, these begin a new section.
 bool starts_section(uint8_t c) {
   return c == ' ' || c == '\t' || c == '*';
@@ -345,8 +376,8 @@ TokenCode FormatterLexer::scan_token() {
       int i = line_.line_pos;
       if (keep_eight_bit && comment_level_ > 0)
         while (i < end && (is_identifier_char(b[i]) || b[i] >= 128)) ++i;
-      else
-        while (i < end && is_identifier_char(b[i])) ++i;
+      else if (i < end)
+        i = identifier_end(b, i, end);
       line_.line_pos = i;
       lex_end = i;
       return tk_ident;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "formatter/formatter_state.h"
@@ -250,6 +251,37 @@ TEST_F(FormatterLexerTest, TwoCharacterSymbolsNeedTheSecondWithinTheLine) {
     line.line_pos = 0;
     EXPECT_EQ(lexer.next_token(), pair[0]) << pair;
     EXPECT_EQ(line.line_pos, 1) << pair;
+  }
+}
+
+// An identifier runs to the first character that is not a letter, a digit
+// or an underscore, or to the line end when that comes first: for every
+// length across the scan's blocks of sixteen, every byte after it, and line
+// ends before, at and after that byte (what lies past the line end is
+// identifier characters, as a sentinel or an earlier line may leave).
+TEST_F(FormatterLexerTest, IdentifierEndsAtAnyOtherByteOrTheLineEnd) {
+  const std::string body = "abcdfgh0123_XYZ";
+  auto identifier_char = [](int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (int length = 1; length <= 40; ++length) {
+    for (int stop = 0; stop < 256; ++stop) {
+      for (int end_shift : {-1, 0, 1, 20}) {
+        load("");
+        for (int i = 0; i < 80; ++i) line[i] = 'q';
+        for (int i = 0; i < length; ++i) line[i] = static_cast<uint8_t>(body[static_cast<size_t>(i) % body.size()]);
+        line[length] = static_cast<uint8_t>(stop);
+        line.line_end = std::max(1, length + end_shift);
+        line.line_pos = 0;
+        int expected = 1;
+        while (expected < line.line_end && identifier_char(line[expected])) ++expected;
+        ASSERT_EQ(lexer.next_token(), tk_ident) << length << " " << stop;
+        EXPECT_EQ(lexer.lex_start, 0);
+        EXPECT_EQ(lexer.lex_end, expected) << "length " << length << " byte " << stop
+                                           << " line end " << line.line_end;
+        EXPECT_EQ(line.line_pos, expected);
+      }
+    }
   }
 }
 
