@@ -11,6 +11,7 @@ Expander::Expander(Reporter& reporter, ExtractorNames& names, TokenMemory& token
 
 void Expander::set_text(uint32_t t) {
   current_.text = t;
+  current_.bank = tokens_.bank(static_cast<int>(t % zz));
   current_.read_pos = static_cast<int32_t>(tokens_.text_start[t]);
   current_.end_pos = static_cast<int32_t>(tokens_.text_start[t + zz]);
 }
@@ -130,7 +131,7 @@ int32_t Expander::read_long_section_number() {
   return static_cast<int32_t>(v);
 }
 
-int Expander::next_output_token() {
+int Expander::next_token_in_full() {
   for (;;) {
     if (expansion_depth_ == 0) return 0;
     if (current_.read_pos == current_.end_pos) {

@@ -20,6 +20,8 @@ struct ExpansionLevel {
   NameRef macro = 0;
   uint32_t text = 0;
   int32_t section = 0;
+  // The bank that holds the text.
+  const uint8_t* bank = nullptr;
 };
 
 class Expander {
@@ -29,13 +31,28 @@ class Expander {
 
   // One level reading the first piece of the program.
   void start_program();
-  int next_output_token();
+  // The next token of the program, 0 once it has ended. A byte token by
+  // itself is handed out here; every other token takes the long way.
+  int next_output_token() {
+    // A level that is used up, and an ended program, read no further here
+    // (no level stands open once the last one is left).
+    if (current_.read_pos != current_.end_pos) {
+      uint8_t a = current_.bank[current_.read_pos];
+      if (a < 128 && a != param_token) {
+        if (observed_build && observer_) observer_->token_read(current_.text, current_.read_pos);
+        ++current_.read_pos;
+        return a;
+      }
+    }
+    return next_token_in_full();
+  }
   int expansion_depth() const { return expansion_depth_; }
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   int32_t output_value = 0;
 
  private:
+  int next_token_in_full();
   void enter_level(NameRef p);
   void leave_level();
   bool take_argument(NameRef n);
@@ -44,7 +61,7 @@ class Expander {
   // Copies the rest of a multi-byte token that began with a byte already
   // copied, as far as its text goes.
   void copy_token_rest(uint8_t first);
-  uint8_t read_byte() { return tokens_.byte_at(current_.text % zz, current_.read_pos++); }
+  uint8_t read_byte() { return current_.bank[current_.read_pos++]; }
 
   Reporter& reporter_;
   ExtractorNames& names_;

@@ -7,12 +7,6 @@
 
 namespace lit::extractor {
 
-void PascalLine::append_chars(const uint8_t* chars, int n) {
-  if (n <= 0) return;
-  std::memcpy(pas_line_.data() + pas_len_, chars, static_cast<size_t>(n));
-  pas_len_ += n;
-}
-
 void PascalLine::append_decimal(uint32_t n) {
   char digits[12];
   int k = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 
 #include "common/reporting.h"
 #include "extractor/extraction_observer.h"
@@ -25,6 +26,33 @@ class LineDiversion {
   virtual void take_line(const uint8_t* chars, int length) = 0;
 };
 
+// Copies n bytes (n > 0), as memcpy would, in at most two word moves for
+// the short runs that items are; only bytes inside the two ranges are
+// touched.
+inline void copy_short(uint8_t* to, const uint8_t* from, int n) {
+  if (n > 16) {
+    std::memcpy(to, from, static_cast<size_t>(n));
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    // One to three bytes: the first, the middle and the last.
+    uint8_t a = from[0], b = from[n >> 1], c = from[n - 1];
+    to[0] = a;
+    to[n >> 1] = b;
+    to[n - 1] = c;
+  }
+}
+
 class PascalLine {
  public:
   // The line keeps room for a full line, one more item and an object-code
@@ -39,7 +67,11 @@ class PascalLine {
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   void append(uint8_t c) { pas_line_[static_cast<size_t>(pas_len_++)] = c; }
-  void append_chars(const uint8_t* chars, int n);
+  void append_chars(const uint8_t* chars, int n) {
+    if (n <= 0) return;
+    copy_short(pas_line_.data() + pas_len_, chars, n);
+    pas_len_ += n;
+  }
   void append_decimal(uint32_t n);
   // Puts text over the n characters that end the line.
   void overwrite_end(const char* text, int n);

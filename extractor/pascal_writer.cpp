@@ -27,6 +27,7 @@ PascalWriter::PascalWriter(Reporter& reporter, ExtractorNames& names, Expander& 
       names_(names),
       expander_(expander),
       pool_(pool),
+      forms_(names),
       line_(reporter, line_number),
       folder_(reporter, line_, options),
       bridge_(reporter, line_, folder_, assembler, options) {}
@@ -281,19 +282,8 @@ void PascalWriter::read_verbatim() {
 }
 
 void PascalWriter::write_identifier() {
-  NameRef p = static_cast<NameRef>(expander_.output_value);
-  int l = names_.length(p);
-  const uint8_t* name = names_.chars(p);
-  // Underscores are dropped and the first 30 characters kept. Every
-  // character is stored at the next place, which only a character other
-  // than "_" takes: no branch per character, no call for the usual name.
-  int k = 0;
-  for (int i = 0; i < l && k < 30; ++i) {
-    uint8_t ch = name[i];
-    contribution_[static_cast<size_t>(k + 1)] = ch;
-    k += ch != '_';
-  }
-  emit_text(item_word, k);
+  IdentifierForm form = forms_.form(static_cast<NameRef>(expander_.output_value));
+  folder_.emit_item(item_word, form.length, form.chars);
 }
 
 void PascalWriter::write_section_mark(int32_t v) {

@@ -9,6 +9,7 @@
 #include "extractor/assembler_bridge.h"
 #include "extractor/constant_folding.h"
 #include "extractor/expander.h"
+#include "extractor/identifier_forms.h"
 #include "extractor/output_options.h"
 #include "extractor/pascal_line.h"
 #include "extractor/string_pool.h"
@@ -70,6 +71,7 @@ class PascalWriter {
   ExtractorNames& names_;
   Expander& expander_;
   const StringPool& pool_;
+  IdentifierForms forms_;
 
   PascalLine line_;
   ConstantFolder folder_;
