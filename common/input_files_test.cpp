@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace lit {
@@ -121,6 +124,103 @@ TEST_F(Lines, StopsAndOddBytesInLongLines) {
   for (const auto& c : cases) {
     files.files["f"] = c.text;
     EXPECT_EQ(read_all("f"), c.want) << c.text;
+  }
+}
+
+// Random files of every line shape, read as a whole: short and long lines,
+// blanks and tabs at their ends, every line end, a carriage return as the
+// last byte of the read buffer, bytes the character table changes, byte 26,
+// at signs. What the reader gives must be what the rules give:
+// a line ends at a carriage return (with a line feed after it), or a line
+// feed; byte 26 ends the file; characters past the 255th are dropped (told
+// unless they are blanks); trailing blanks go; other bytes than printable
+// ASCII and the tab become blanks.
+TEST_F(Lines, RandomFilesReadAsTheRulesSay) {
+  struct Read {
+    std::string text;
+    bool cut;
+    bool operator==(const Read&) const = default;
+  };
+  auto by_rules = [](const std::string& file) {
+    std::vector<Read> out;
+    size_t i = 0;
+    while (i < file.size() && file[i] != '\x1a') {
+      std::string raw;
+      while (i < file.size() && file[i] != '\r' && file[i] != '\n' && file[i] != '\x1a')
+        raw += file[i++];
+      if (i < file.size() && file[i] == '\r') {
+        ++i;
+        if (i < file.size() && file[i] == '\n') ++i;
+      } else if (i < file.size() && file[i] == '\n') {
+        ++i;
+      }
+      bool cut = raw.size() > 255 && raw.find_first_not_of(' ', 255) != std::string::npos;
+      if (raw.size() > 255) raw.resize(255);
+      while (!raw.empty() && raw.back() == ' ') raw.pop_back();
+      for (char& c : raw) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u < 32 && u != '\t') || u > 126) c = ' ';
+      }
+      out.push_back({raw, cut});
+    }
+    return out;
+  };
+  std::mt19937 random(20270104);
+  const std::string alphabet = "aaaaaaaabbbbccc  @";
+  const std::string odd = std::string("\t\x01\x7f\x80\xe9\xff\x1a", 7);
+  for (int round = 0; round < 300; ++round) {
+    std::string file;
+    size_t target = round % 10 == 0 ? 65536 + 700 : random() % 3000;
+    while (file.size() < target) {
+      int shape = static_cast<int>(random() % 10);
+      size_t length = shape < 6 ? random() % 40 : shape < 9 ? 240 + random() % 30 : random() % 400;
+      std::string line;
+      for (size_t k = 0; k < length; ++k) {
+        if (random() % 200 == 0)
+          line += odd[random() % (round % 3 == 0 ? odd.size() : odd.size() - 1)];
+        else
+          line += alphabet[random() % alphabet.size()];
+      }
+      if (random() % 8 == 0) line += "   ";
+      file += line;
+      const char* ends[] = {"\n", "\r\n", "\r", "\n", "\n"};
+      file += ends[random() % 5];
+    }
+    files.files["f"] = file;
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    ASSERT_TRUE(in.open_on_stream(top, "f"));
+    LineBuffer line;
+    std::vector<Read> got;
+    while (in.read_line(top, line)) {
+      std::string text(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+      got.push_back({text, in.last_line_cut()});
+    }
+    std::vector<Read> want = by_rules(file);
+    ASSERT_EQ(got.size(), want.size()) << "round " << round;
+    for (size_t k = 0; k < want.size(); ++k)
+      ASSERT_EQ(got[k], want[k]) << "round " << round << " line " << k << ": " << want[k].text;
+  }
+}
+
+// A line whose carriage return is the last byte the read buffer holds: the
+// line feed after it, read with the next buffer, belongs to the same end.
+TEST_F(Lines, CarriageReturnAtTheEndOfTheReadBuffer) {
+  for (int length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    std::string file;
+    size_t before = 65536 - static_cast<size_t>(length) - 1;
+    while (file.size() + 200 <= before) file += std::string(99, 'f') + "\n";
+    file += std::string(before - file.size() - 1, 'g') + "\n";
+    size_t fillers = static_cast<size_t>(std::count(file.begin(), file.end(), '\n'));
+    file += std::string(static_cast<size_t>(length), 'x') + "\r\nnext\n";
+    ASSERT_EQ(file[65535], '\r');
+    files.files["f"] = file;
+    V got = read_all("f");
+    ASSERT_EQ(got.size(), fillers + 2);
+    EXPECT_EQ(got[fillers], std::string(static_cast<size_t>(length), 'x'));
+    EXPECT_EQ(got[fillers + 1], "next");
   }
 }
 
