@@ -1,6 +1,7 @@
 #include "formatter/reducer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace lit::formatter {
@@ -13,10 +14,15 @@ constexpr int step_texts = 4;
 // Room kept while the irreducible scraps are joined.
 constexpr int join_tokens = 6;
 
-// A translation that is just the replaced scraps' texts, in order.
+// With room for step_tokens tokens tested, the store takes one more before
+// its own test would fail: a translation appends its items untested.
+static_assert(Translation::max_items <= step_tokens + 1);
+
+// A translation that is just the texts of two or more replaced scraps, in
+// order.
 bool is_plain_join(const Production& row) {
   std::span<const TranslationItem> items = row.translation.view();
-  if (static_cast<int>(items.size()) != row.replaced.count) return false;
+  if (row.replaced.count < 2 || static_cast<int>(items.size()) != row.replaced.count) return false;
   int slot = static_cast<int>(row.replaced.first);
   for (const TranslationItem& it : items)
     if (!it.is_scrap || it.slot() != slot++) return false;
@@ -26,20 +32,10 @@ bool is_plain_join(const Production& row) {
 }  // namespace
 
 Reducer::Reducer(TokenStore& store, Reporter& reporter) : store_(store), reporter_(reporter) {
-  std::span<const Production> table = production_table();
-  candidates_.reserve(table.size());
-  for (const Production& row : table) {
-    Candidate k{&row, {}};
-    for (size_t s = 0; s < k.accepts.size(); ++s)
-      for (int c = 0; c < 64; ++c)
-        if (row.pattern[s].matches(static_cast<ScrapCategory>(c))) k.accepts[s] |= uint64_t{1} << c;
-    candidates_.push_back(k);
-  }
-  for (size_t c = 0; c < candidates_for_.size(); ++c) {
-    std::span<const Production> rows = productions_for(static_cast<ScrapCategory>(c));
-    if (rows.empty()) continue;
-    candidates_for_[c] = std::span<const Candidate>(candidates_)
-                             .subspan(static_cast<size_t>(rows.data() - table.data()), rows.size());
+  for (const Production& row : production_table()) {
+    making_[static_cast<size_t>(row.number)] = row.translation.unchanged() ? Making::category_only
+                                               : is_plain_join(row)        ? Making::plain_join
+                                                                           : Making::tokens;
   }
 }
 
@@ -47,39 +43,89 @@ void Reducer::set_trace(std::function<void(int)> trace) {
   trace_ = std::move(trace);
 }
 
+// The window is the front of the sequence's own scraps: scrap_floor to
+// window_end holds the partly reduced scraps, and the input not yet read
+// lies from next_unread to scrap_top. The room is tested before every step;
+// a step that finds no row changes no store, so the test is repeated only
+// after a row has fired.
 int Reducer::reduce_scraps() {
-  parse_pos = store_.scrap_floor;
-  window_end = parse_pos - 1;
-  next_unread = parse_pos;
+  const int floor = store_.scrap_floor;
+  const int top = store_.scrap_top;
+  ScrapCategory* const cat = store_.scrap_cats();
+  uint32_t* const text = store_.scrap_texts();
+  TokenValue* const tokens = store_.tokens();
+  const TokenValue text_token_base = store_.text_token(0);
+  const ProductionIndex::View index = index_.view();
+  int parse_pos = floor;       // the scrap where productions are tried
+  int window_end = floor - 1;  // last scrap of the partly reduced sequence
+  int next_unread = floor;     // first scrap not yet moved into the window
+  check_room();
   for (;;) {
-    fill_window();
-    check_room();
-    if (parse_pos > window_end) break;
-    const Production* found = nullptr;
-    for (const Candidate& k : candidates_for_[store_.scrap_cat(parse_pos)]) {
-      if (matches(k)) {
-        found = k.row;
+    // The four scraps from the parse position on are always defined: input
+    // is moved up behind the window, and what lies past its end is
+    // category 0.
+    while (window_end < parse_pos + 3) {
+      if (next_unread > top) {
+        for (int i = window_end + 1; i <= parse_pos + 3; ++i) cat[i] = cat_none;
         break;
       }
+      ++window_end;
+      cat[window_end] = cat[next_unread];
+      text[window_end] = text[next_unread];
+      ++next_unread;
     }
-    if (found)
-      apply(*found);
-    else
+    if (parse_pos > window_end) break;
+    const Production* row = index.find(cat + parse_pos);
+    if (!row) {
       ++parse_pos;
+      continue;
+    }
+    // Scrap j takes the new category and, unless only its category
+    // changes, the tokens appended for it; the k-1 scraps after it leave
+    // the window.
+    const int j = parse_pos + static_cast<int>(row->replaced.first) - 1;
+    const Making making = making_[static_cast<size_t>(row->number)];
+    cat[j] = row->new_cat;
+    if (making != Making::category_only) {
+      const int k = row->replaced.count;
+      int token_top = store_.token_top;
+      if (making == Making::plain_join) {
+        const uint32_t* t = text + j;
+        switch (k) {
+          case 4:
+            tokens[token_top + 3] = text_token_base + t[3];
+            [[fallthrough]];
+          case 3:
+            tokens[token_top + 2] = text_token_base + t[2];
+            [[fallthrough]];
+          default:
+            tokens[token_top + 1] = text_token_base + t[1];
+            tokens[token_top] = text_token_base + t[0];
+        }
+        token_top += k;
+      } else {
+        for (const TranslationItem& it : row->translation.view())
+          tokens[token_top++] =
+              it.is_scrap ? text_token_base + text[parse_pos + it.slot() - 1] : it.value;
+      }
+      store_.token_top = token_top;
+      text[j] = static_cast<uint32_t>(store_.text_top);
+      store_.seal_text();
+      if (k > 1) {
+        for (int i = j + k; i <= window_end; ++i) {
+          cat[i - k + 1] = cat[i];
+          text[i - k + 1] = text[i];
+        }
+        window_end -= k - 1;
+      }
+    }
+    // The move counts from the position at which the row was found; the
+    // scraps below the floor belong to an enclosing sequence.
+    parse_pos = std::max(parse_pos + row->move, floor);
+    if (trace_) trace_(row->number);
+    check_room();
   }
-  return join_remaining();
-}
-
-// The four scraps from the parse position on are always defined: input is
-// moved up behind the window, and what lies past its end is category 0.
-void Reducer::fill_window() {
-  if (window_end >= parse_pos + 3) return;
-  while (next_unread <= store_.scrap_top && window_end < parse_pos + 3) {
-    ++window_end;
-    store_.set_scrap(window_end, store_.scrap_cat(next_unread), store_.scrap_text(next_unread));
-    ++next_unread;
-  }
-  for (int i = window_end + 1; i <= parse_pos + 3; ++i) store_.set_scrap_cat(i, cat_none);
+  return join_remaining(window_end);
 }
 
 void Reducer::check_room() {
@@ -87,64 +133,8 @@ void Reducer::check_room() {
     reporter_.report_overflow("token/text");
 }
 
-// The sets answer as the row's tests do; a category of 64 or more, which
-// no scrap has, would be put to the test itself.
-bool Reducer::matches(const Candidate& k) const {
-  for (size_t s = 0; s < k.accepts.size(); ++s) {
-    ScrapCategory c = store_.scrap_cat(parse_pos + 1 + static_cast<int>(s));
-    bool accepted = c < 64 ? ((k.accepts[s] >> c) & 1) != 0 : k.row->pattern[s].matches(c);
-    if (!accepted) return false;
-  }
-  return true;
-}
-
-void Reducer::apply(const Production& row) {
-  const int j = parse_pos + static_cast<int>(row.replaced.first) - 1;
-  if (row.translation.unchanged()) {
-    join_scraps(j, 1, row.new_cat, row.move);
-  } else if (is_plain_join(row)) {
-    join_scraps(j, row.replaced.count, row.new_cat, row.move);
-  } else {
-    for (const TranslationItem& it : row.translation.view()) {
-      if (it.is_scrap)
-        store_.append_scrap_text(parse_pos + it.slot() - 1);
-      else
-        store_.append_token(it.value);
-    }
-    combine_scraps(j, row.replaced.count, row.new_cat, row.move);
-  }
-  if (trace_) trace_(row.number);
-}
-
-void Reducer::combine_scraps(int j, int k, ScrapCategory c, int d) {
-  store_.set_scrap(j, c, store_.text_top);
-  store_.seal_text();
-  if (k > 1) {
-    for (int i = j + k; i <= window_end; ++i)
-      store_.set_scrap(i - k + 1, store_.scrap_cat(i), store_.scrap_text(i));
-    window_end -= k - 1;
-  }
-  move_parse_pos(d);
-}
-
-void Reducer::join_scraps(int j, int k, ScrapCategory c, int d) {
-  if (k == 1) {
-    store_.set_scrap_cat(j, c);
-    move_parse_pos(d);
-    return;
-  }
-  for (int i = j; i < j + k; ++i) store_.append_scrap_text(i);
-  combine_scraps(j, k, c, d);
-}
-
-// Moves count from the position at which the production was found; the
-// scraps below the floor belong to an enclosing sequence.
-void Reducer::move_parse_pos(int d) {
-  parse_pos = std::max(parse_pos + d, store_.scrap_floor);
-}
-
-// What no production could reduce stands side by side, formulas in "$".
-int Reducer::join_remaining() {
+// Formulas stand in "$".
+int Reducer::join_remaining(int window_end) {
   const int floor = store_.scrap_floor;
   if (window_end == floor && store_.scrap_cat(floor) != cat_formula)
     return store_.scrap_text(floor);

@@ -2,11 +2,11 @@
 // The grammar engine: reduces a sequence of scraps by the productions until
 // none applies, then joins what is left into one text.
 #include <array>
+#include <cstdint>
 #include <functional>
-#include <span>
-#include <vector>
 
 #include "common/reporting.h"
+#include "formatter/production_index.h"
 #include "formatter/productions.h"
 #include "formatter/token_store.h"
 
@@ -15,7 +15,6 @@ namespace lit::formatter {
 class Reducer {
  public:
   Reducer(TokenStore& store, Reporter& reporter);
-  // The candidates' spans point into the reducer's own vector.
   Reducer(const Reducer&) = delete;
   Reducer& operator=(const Reducer&) = delete;
 
@@ -27,37 +26,23 @@ class Reducer {
   void set_trace(std::function<void(int)> trace);
 
  private:
-  // A row as the reducer tries it: each of its three tests as the set of
-  // categories below 64 that it accepts, bit c for category c.
-  struct Candidate {
-    const Production* row;
-    std::array<uint64_t, 3> accepts;
+  // How a row's translation is made, found once for every row.
+  enum class Making : uint8_t {
+    category_only,  // the one replaced scrap keeps its text
+    plain_join,     // the replaced scraps' texts, in order
+    tokens,         // the translation's items one by one
   };
 
-  void fill_window();
   void check_room();
-  bool matches(const Candidate& k) const;
-  void apply(const Production& row);
-  // Scrap j takes category c and the tokens appended since the last seal;
-  // the k-1 scraps after it leave the window; the parse position moves by d.
-  void combine_scraps(int j, int k, ScrapCategory c, int d);
-  // Scraps j to j+k-1 become one scrap of category c with their texts in
-  // order; with k = 1 the scrap keeps its text.
-  void join_scraps(int j, int k, ScrapCategory c, int d);
-  void move_parse_pos(int d);
-  int join_remaining();
+  // What no production could reduce, scrap_floor to window_end, stands
+  // side by side.
+  int join_remaining(int window_end);
 
   TokenStore& store_;
   Reporter& reporter_;
   std::function<void(int)> trace_;
-  // All rows in the table's order, and for every category its rows as
-  // productions_for gives them, taken once: the reducer asks at every step.
-  std::vector<Candidate> candidates_;
-  std::array<std::span<const Candidate>, 256> candidates_for_{};
-
-  int parse_pos = 0;    // the scrap where productions are tried
-  int window_end = 0;   // last scrap of the partly reduced sequence
-  int next_unread = 0;  // first scrap not yet moved into the window
+  ProductionIndex index_;
+  std::array<Making, production_count + 1> making_{};  // by row number
 };
 
 }  // namespace lit::formatter

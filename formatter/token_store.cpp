@@ -24,23 +24,4 @@ void TokenStore::reset() {
   scrap_top = 0;
 }
 
-void TokenStore::seal_text() {
-  if (text_top >= max_texts_ + 1) reporter_.report_overflow("text");
-  ++text_top;
-  text_begin_[static_cast<size_t>(text_top)] = static_cast<uint32_t>(token_top);
-}
-
-void TokenStore::make_scrap(ScrapCategory c) {
-  if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
-  ++scrap_top;
-  set_scrap(scrap_top, c, text_top);
-  seal_text();
-}
-
-void TokenStore::make_empty_scrap(ScrapCategory c) {
-  if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
-  ++scrap_top;
-  set_scrap(scrap_top, c, 0);
-}
-
 }  // namespace lit::formatter

@@ -137,18 +137,34 @@ class TokenStore {
     if (token_top > max_tokens_) reporter_.report_overflow("token");
     token_store_[static_cast<size_t>(token_top++)] = v;
   }
+  // The same without the test, for a caller that has tested the room for
+  // every token it appends (tokens_fit).
+  void append_token_in_room(TokenValue v) { token_store_[static_cast<size_t>(token_top++)] = v; }
   void drop_last_token() {
     if (token_top > 1) --token_top;
   }
   void append_scrap_text(int i) { append_token(text_token(scrap_text(i))); }
   // The tokens appended since the previous seal become text text_top.
-  void seal_text();
+  void seal_text() {
+    if (text_top >= max_texts_ + 1) reporter_.report_overflow("text");
+    ++text_top;
+    text_begin_[static_cast<size_t>(text_top)] = static_cast<uint32_t>(token_top);
+  }
 
   // A new scrap of category c whose text is what was appended after the
   // last seal.
-  void make_scrap(ScrapCategory c);
+  void make_scrap(ScrapCategory c) {
+    if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
+    ++scrap_top;
+    set_scrap(scrap_top, c, text_top);
+    seal_text();
+  }
   // A scrap of category c with the empty text 0.
-  void make_empty_scrap(ScrapCategory c);
+  void make_empty_scrap(ScrapCategory c) {
+    if (scrap_top >= max_scraps_ + scrap_slack - 5) reporter_.report_overflow("scrap");
+    ++scrap_top;
+    set_scrap(scrap_top, c, 0);
+  }
 
   TokenValue token(int pos) const { return token_store_[static_cast<size_t>(pos)]; }
   int text_begin(int t) const { return static_cast<int>(text_begin_[static_cast<size_t>(t)]); }
@@ -165,6 +181,13 @@ class TokenStore {
   void set_scrap_text(int i, int text) {
     scrap_text_[static_cast<size_t>(i)] = static_cast<uint32_t>(text);
   }
+  // The scrap arrays themselves, for the reducer's inner loop: entries 0 to
+  // scrap_capacity() + scrap_slack - 1.
+  ScrapCategory* scrap_cats() { return scrap_cat_.data(); }
+  // The token array, for a loop that appends in room it has tested: the
+  // next token goes to tokens()[token_top].
+  TokenValue* tokens() { return token_store_.data(); }
+  uint32_t* scrap_texts() { return scrap_text_.data(); }
 
   // Going back to an earlier state, after Pascal text inside Qel text has
   // been written and its tokens are forgotten.
