@@ -1,6 +1,7 @@
 #include "formatter/pascal_scanner.h"
 
 #include "formatter/qel_macros.h"
+#include "formatter/scan_steps.h"
 #include "formatter/scanner_rules.h"
 #include "formatter/word_categories.h"
 
@@ -25,13 +26,6 @@ void PascalScanner::append_text(const char* s) {
   for (; *s; ++s) store_.append_token(static_cast<uint8_t>(*s));
 }
 
-void PascalScanner::ender_if_needed() {
-  if (store_.scrap_top < store_.scrap_floor ||
-      (store_.scrap_cat(store_.scrap_top) != cat_ender &&
-       store_.scrap_cat(store_.scrap_top) != cat_semicolon))
-    store_.make_empty_scrap(cat_ender);
-}
-
 void PascalScanner::append_scraps_for(TokenCode code) {
   if (code == tk_ident) {
     append_identifier();
@@ -45,37 +39,21 @@ void PascalScanner::append_identifier() {
   apply(word_rule(names_.name_category(p)), tk_ident, p);
 }
 
-// The steps of one rule, for the token code just scanned; p is the name
-// when the token is an identifier.
+// One rule, for the token code just scanned; p is the name when the token
+// is an identifier. A rule that only appends tokens and makes scraps runs
+// at once when they fit.
 void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
+  if (quick_form_fits(rule.quick, store_))
+    run_quick_form(rule.quick, store_, code, p);
+  else
+    apply_steps(rule, code, p);
+}
+
+// The steps one by one.
+void PascalScanner::apply_steps(const ScanRule& rule, TokenCode code, NameRef p) {
   for (const ScanStep& step : rule.steps) {
+    if (run_store_step(step, store_, code, p)) continue;
     switch (step.op) {
-      case ScanOp::end:
-        return;
-      case ScanOp::token:
-        store_.append_token(step.value);
-        break;
-      case ScanOp::own_code:
-        store_.append_token(code);
-        break;
-      case ScanOp::text:
-        append_text(step.text);
-        break;
-      case ScanOp::word:
-        store_.append_token(store_.reserved_word_token(p));
-        break;
-      case ScanOp::identifier:
-        store_.append_token(store_.identifier_token(p));
-        break;
-      case ScanOp::scrap:
-        store_.make_scrap(static_cast<ScrapCategory>(step.value));
-        break;
-      case ScanOp::empty_scrap:
-        store_.make_empty_scrap(static_cast<ScrapCategory>(step.value));
-        break;
-      case ScanOp::ender:
-        ender_if_needed();
-        break;
       case ScanOp::attach_comment:
         attach_comment();
         break;
@@ -88,6 +66,8 @@ void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
       case ScanOp::digits:
         append_digits(step.text, step.value == 1);
         break;
+      default:
+        return;
     }
   }
 }

@@ -47,11 +47,11 @@ class PascalScanner {
   void append_scraps_for(TokenCode code);
   void append_identifier();
   void apply(const ScanRule& rule, TokenCode code, NameRef p);
+  [[gnu::noinline]] void apply_steps(const ScanRule& rule, TokenCode code, NameRef p);
   void append_string(const char* macro);
   void append_qel_string(const char* macro);
   void append_digits(const char* macro, bool hex);
   void append_text(const char* s);
-  void ender_if_needed();
   void take_comment();
 
   LineBuffer& line_;

@@ -49,6 +49,7 @@ constexpr ScanRule rule(std::initializer_list<ScanStep> steps) {
   ScanRule r;
   size_t i = 0;
   for (const ScanStep& s : steps) r.steps[i++] = s;
+  r.quick = quick_form(r.steps.data(), ScanRule::max_steps);
   return r;
 }
 

@@ -34,9 +34,82 @@ struct ScanStep {
   const char* text = nullptr;
 };
 
+// A rule whose steps only append tokens and make scraps, in the form the
+// scanner runs at once: its tokens in order, one of which may stand for the
+// token code, the reserved word or the name, and the places among them
+// where scraps are made; an ender step may come first.
+struct QuickScanRule {
+  static constexpr int max_tokens = 12;
+  static constexpr int max_scraps = 3;
+  struct Scrap {
+    uint8_t tokens_before = 0;  // the rule's tokens appended before the scrap
+    bool empty = false;
+    ScrapCategory category = cat_none;
+  };
+
+  bool usable = false;
+  bool ender_first = false;
+  ScanOp stand_in = ScanOp::end;  // own_code, word, identifier, or end for none
+  uint8_t stand_in_at = 0;
+  uint8_t token_count = 0;
+  uint8_t scrap_count = 0;  // of the scraps list, the ender not counted
+  uint8_t text_count = 0;   // the texts sealed: the scraps that are not empty
+  std::array<TokenValue, max_tokens> tokens{};
+  std::array<Scrap, max_scraps> scraps{};
+};
+
+// The quick form of a rule's steps; not usable when a step needs more than
+// the token store, or the steps do not fit the form.
+constexpr QuickScanRule quick_form(const ScanStep* steps, int count) {
+  QuickScanRule q;
+  int i = 0;
+  if (i < count && steps[i].op == ScanOp::ender) {
+    q.ender_first = true;
+    ++i;
+  }
+  for (; i < count; ++i) {
+    const ScanStep& step = steps[i];
+    switch (step.op) {
+      case ScanOp::end:
+        q.usable = true;
+        return q;
+      case ScanOp::token:
+        if (q.token_count == QuickScanRule::max_tokens || step.value > 255) return q;
+        q.tokens[q.token_count++] = step.value;
+        break;
+      case ScanOp::text:
+        for (const char* c = step.text; *c; ++c) {
+          if (q.token_count == QuickScanRule::max_tokens) return q;
+          q.tokens[q.token_count++] = static_cast<uint8_t>(*c);
+        }
+        break;
+      case ScanOp::own_code:
+      case ScanOp::word:
+      case ScanOp::identifier:
+        if (q.stand_in != ScanOp::end || q.token_count == QuickScanRule::max_tokens) return q;
+        q.stand_in = step.op;
+        q.stand_in_at = q.token_count;
+        q.tokens[q.token_count++] = 0;
+        break;
+      case ScanOp::scrap:
+      case ScanOp::empty_scrap:
+        if (q.scrap_count == QuickScanRule::max_scraps || step.value > 255) return q;
+        q.scraps[q.scrap_count++] = {q.token_count, step.op == ScanOp::empty_scrap,
+                                     static_cast<ScrapCategory>(step.value)};
+        if (step.op == ScanOp::scrap) ++q.text_count;
+        break;
+      default:
+        return q;
+    }
+  }
+  q.usable = true;
+  return q;
+}
+
 struct ScanRule {
   static constexpr int max_steps = 10;
   std::array<ScanStep, max_steps> steps{};
+  QuickScanRule quick = quick_form(steps.data(), max_steps);
 };
 
 // The rule for a token code (the identifier code has its rules by word

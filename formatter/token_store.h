@@ -130,6 +130,8 @@ class TokenStore {
   // Room tests, before the work that needs the room.
   bool tokens_fit(int n) const { return token_top + n <= max_tokens_; }
   bool texts_fit(int n) const { return text_top + n <= max_texts_; }
+  // Room for n more scraps before the store's own test fails.
+  bool scraps_fit(int n) const { return scrap_top + n <= max_scraps_ + scrap_slack - 5; }
 
   // Callers test the room first; a store that would still overflow stops
   // the run as a full token store rather than write past it.
@@ -158,6 +160,18 @@ class TokenStore {
     ++scrap_top;
     set_scrap(scrap_top, c, text_top);
     seal_text();
+  }
+  // The same without the tests, for a caller that has tested the room for
+  // the scraps and texts it makes (scraps_fit, texts_fit).
+  void make_scrap_in_room(ScrapCategory c) {
+    ++scrap_top;
+    set_scrap(scrap_top, c, text_top);
+    ++text_top;
+    text_begin_[static_cast<size_t>(text_top)] = static_cast<uint32_t>(token_top);
+  }
+  void make_empty_scrap_in_room(ScrapCategory c) {
+    ++scrap_top;
+    set_scrap(scrap_top, c, 0);
   }
   // A scrap of category c with the empty text 0.
   void make_empty_scrap(ScrapCategory c) {
