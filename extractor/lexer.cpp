@@ -44,7 +44,46 @@ constexpr std::array<bool, 256> make_identifier_chars() {
   return t;
 }
 constexpr std::array<bool, 256> identifier_chars = make_identifier_chars();
+
+constexpr std::array<TokenStart, 256> make_token_starts() {
+  std::array<TokenStart, 256> t{};
+  for (int c = 0; c < 128; ++c) t[c] = TokenStart::itself;
+  for (int c = 0; c < 256; ++c)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') t[c] = TokenStart::identifier;
+  // What the full scan takes apart: a byte that may start a longer symbol,
+  // one that opens a string, a comment, a control code or hexadecimal
+  // digits, and the blanks.
+  for (const char* q = "$\"@.:=<>(*{ \t"; *q != 0; ++q) t[static_cast<uint8_t>(*q)] = TokenStart::other;
+  return t;
+}
+constexpr std::array<TokenStart, 256> token_starts = make_token_starts();
 }  // namespace
+
+TokenStart Lexer::token_start(uint8_t c) {
+  return token_starts[c];
+}
+
+int identifier_end(const uint8_t* b, int i) {
+#ifdef __SSE2__
+  // As signed bytes moved to start at -128, a letter (its lower case), a
+  // digit: exactly the bytes below -128 + 26 and -128 + 10.
+  const __m128i lower = _mm_set1_epi8(0x20), a = _mm_set1_epi8(static_cast<char>(128 - 'a')),
+                zero = _mm_set1_epi8(static_cast<char>(128 - '0')),
+                letters = _mm_set1_epi8(-128 + 26), digits = _mm_set1_epi8(-128 + 10),
+                underscore = _mm_set1_epi8('_');
+  for (;; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(x, lower), a), letters);
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(x, zero), digits);
+    __m128i ident = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(ident)) & 0xFFFFu;
+    if (others != 0) return i + __builtin_ctz(others);
+  }
+#else
+  while (identifier_chars[b[i]]) ++i;
+  return i;
+#endif
+}
 
 Lexer::Lexer(LineBuffer& line, ChangeMerger& merger, Reporter& reporter, SectionNameTree& sections,
              const int& current_section)
@@ -200,18 +239,7 @@ void Lexer::skip_control_text() {
     reporter_.report_error("! Improper @ within control text");
 }
 
-int Lexer::next_token() {
-  int t = scan_token();
-  if (t == x_comment_open)
-    ++comment_level_;
-  else if (t == x_comment_close && comment_level_ > 0)
-    --comment_level_;
-  else if (t >= x_format && t != x_section_name)
-    comment_level_ = 0;  // a new text begins
-  return t;
-}
-
-int Lexer::scan_token() {
+int Lexer::scan_token_in_full() {
   for (;;) {
     if (line_used_up()) {
       merger_.next_line();

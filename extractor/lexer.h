@@ -2,12 +2,25 @@
 // The extractor's lexer: a fast skip over commentary to the next control
 // code, and the tokens of definitions and Pascal text. It works in place on
 // the current line and fetches merged lines as it needs them.
+#include "common/char_classes.h"
 #include "common/section_names.h"
 #include "extractor/change_merger.h"
 #include "extractor/extraction_observer.h"
 #include "extractor/tokens.h"
 
 namespace lit::extractor {
+
+// How the lexer takes the first byte of a token on its short way.
+enum class TokenStart : uint8_t {
+  other,       // the full scan decides
+  identifier,  // a letter or "_": a name, or a letter by itself
+  itself,      // a byte that is its own token whatever follows
+};
+
+// The end of the run of letters, digits and underscores from position i on,
+// in a buffer that holds a byte other than those at or before i + 255 and
+// sixteen readable bytes from every position up to that byte.
+int identifier_end(const uint8_t* b, int i);
 
 class Lexer {
  public:
@@ -17,7 +30,16 @@ class Lexer {
   int code_after_at(uint8_t c);
   int skip_to_control();
   void pass_comment();
-  int next_token();
+  int next_token() {
+    int t = scan_token();
+    if (t == x_comment_open)
+      ++comment_level_;
+    else if (t == x_comment_close && comment_level_ > 0)
+      --comment_level_;
+    else if (t >= x_format && t != x_section_name)
+      comment_level_ = 0;  // a new text begins
+    return t;
+  }
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
 
   // Set when the eight-bit option is given: bytes of 128 or more inside a
@@ -33,7 +55,39 @@ class Lexer {
  private:
   bool line_used_up() const { return line_.line_pos > line_.line_end; }
   uint8_t at(int i) const { return line_[i]; }
-  int scan_token();
+  // The usual tokens (a name, a letter, a digit, a sign that needs no look
+  // at the next byte) in a few steps; every other one in the full scan.
+  int scan_token() {
+    if (!hex_digits_follow && !line_used_up() && !(keep_eight_bit && comment_level_ > 0)) {
+      const uint8_t* buf = line_.line_buf.data();
+      int pos = line_.line_pos;
+      int end = line_.line_end;
+      while (pos < end && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
+      uint8_t ch = buf[pos];
+      TokenStart kind = token_start(ch);
+      if (kind == TokenStart::itself) {
+        if (observed_build && observer_) observer_->token_started(pos);
+        line_.line_pos = pos + 1;
+        return ch;
+      }
+      if (kind == TokenStart::identifier && !(pos > 0 && is_digit(buf[pos - 1]))) {
+        if (observed_build && observer_) observer_->token_started(pos);
+        // The blank after the line stops the scan.
+        int e = identifier_end(buf, pos + 1);
+        line_.line_pos = e;
+        if (e - pos >= 2) {
+          lex_start = pos;
+          lex_end = e;
+          return x_identifier;
+        }
+        return ch;
+      }
+      line_.line_pos = pos;
+    }
+    return scan_token_in_full();
+  }
+  static TokenStart token_start(uint8_t c);
+  int scan_token_in_full();
   void read_string();
   void read_section_name();
   void skip_control_text();

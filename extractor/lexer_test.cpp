@@ -212,5 +212,39 @@ TEST_F(LexerTest, EightBitBytesAreLettersInComments) {
   }
 }
 
+// The run of letters, digits and underscores ends at the first other byte,
+// whatever follows it, for every length across the blocks of sixteen and
+// every place the run starts at.
+TEST(IdentifierEndTest, StopsAtTheFirstOtherByte) {
+  const std::string body = "abcdfgh0123_XYZ";
+  auto identifier_char = [](int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  LineBuffer line;
+  for (int start = 0; start < 17; ++start) {
+    for (int length = 0; length <= 40; ++length) {
+      for (int stop = 0; stop < 256; ++stop) {
+        if (identifier_char(stop)) continue;
+        line.line_buf.fill('q');
+        for (int i = 0; i < length; ++i)
+          line[start + i] = static_cast<uint8_t>(body[static_cast<size_t>(i) % body.size()]);
+        line[start + length] = static_cast<uint8_t>(stop);
+        ASSERT_EQ(identifier_end(line.line_buf.data(), start), start + length)
+            << "start " << start << " length " << length << " byte " << stop;
+      }
+    }
+  }
+}
+
+// Names that fill the longest line, or end just before its end, are taken
+// whole, and the blank after the line ends them.
+TEST_F(LexerTest, NamesUpToTheEndOfTheLongestLine) {
+  std::string longest(255, 'n');
+  EXPECT_EQ(tokens(longest), "<id:" + longest + "> ");
+  EXPECT_EQ(tokens(std::string(253, 'x') + ";a"), "<id:" + std::string(253, 'x') + "> ; a ");
+  EXPECT_EQ(tokens(std::string(253, ' ') + "ab\ncd"), "<id:ab> <id:cd> ");
+  EXPECT_EQ(tokens("xy" + std::string(251, ' ') + "1e"), "<id:xy> 1 E ");
+}
+
 }  // namespace
 }  // namespace lit::extractor
