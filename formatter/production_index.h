@@ -18,6 +18,7 @@ class ProductionIndex {
   // Categories below this are indexed; a scrap of a larger one, which the
   // scanner never makes, is matched row by row.
   static constexpr unsigned indexed = 32;
+  static_assert(cat_section_ref < indexed);
 
   struct Entry {
     uint32_t accepts3;
@@ -35,8 +36,12 @@ class ProductionIndex {
     // The first row, in the table's order of trial, whose categories match
     // those of the four scraps from c on; nullptr when none does.
     const Production* find(const ScrapCategory* c) const {
+      if ((c[0] | c[1] | c[2] | c[3]) >= indexed) return find_row_by_row(c);
+      return find_indexed(c);
+    }
+    // The same for four categories below indexed.
+    const Production* find_indexed(const ScrapCategory* c) const {
       const unsigned c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3];
-      if ((c1 | c2 | c3 | c4) >= indexed) return find_row_by_row(c);
       const unsigned pair = c1 * indexed + c2;
       // Every list ends in an entry that takes anything and has no row.
       const Entry* e = entries + begin[pair] + first[pair * indexed + c3];

@@ -145,6 +145,8 @@ constexpr bool row_is_sound(const Production& row) {
 constexpr bool table_is_sound() {
   for (size_t i = 0; i < table.size(); ++i) {
     if (table[i].number != static_cast<int>(i) + 1 || !row_is_sound(table[i])) return false;
+    // Every category a row makes is one the scanner makes too.
+    if (table[i].c1 > cat_section_ref || table[i].new_cat > cat_section_ref) return false;
     // The rows of one C1 stand together.
     for (size_t k = i + 2; k < table.size(); ++k)
       if (table[k].c1 == table[i].c1 && table[k - 1].c1 != table[i].c1) return false;

@@ -49,6 +49,15 @@ void Reducer::set_trace(std::function<void(int)> trace) {
 // a step that finds no row changes no store, so the test is repeated only
 // after a row has fired.
 int Reducer::reduce_scraps() {
+  const ScrapCategory* cat = store_.scrap_cats();
+  unsigned all = 0;
+  for (int i = store_.scrap_floor; i <= store_.scrap_top; ++i) all |= cat[i];
+  // The rows make categories below the bound only, and the filler is 0.
+  return all < ProductionIndex::indexed ? reduce<true>() : reduce<false>();
+}
+
+template <bool indexed>
+int Reducer::reduce() {
   const int floor = store_.scrap_floor;
   const int top = store_.scrap_top;
   ScrapCategory* const cat = store_.scrap_cats();
@@ -75,7 +84,8 @@ int Reducer::reduce_scraps() {
       ++next_unread;
     }
     if (parse_pos > window_end) break;
-    const Production* row = index.find(cat + parse_pos);
+    const Production* row = indexed ? index.find_indexed(cat + parse_pos)
+                                    : ProductionIndex::find_row_by_row(cat + parse_pos);
     if (!row) {
       ++parse_pos;
       continue;

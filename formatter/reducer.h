@@ -33,6 +33,11 @@ class Reducer {
     tokens,         // the translation's items one by one
   };
 
+  // The reduction itself; with indexed, every scrap's category is below
+  // ProductionIndex::indexed and the index picks the rows, else they are
+  // tried one by one.
+  template <bool indexed>
+  int reduce();
   void check_room();
   // What no production could reduce, scrap_floor to window_end, stands
   // side by side.

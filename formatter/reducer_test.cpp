@@ -353,6 +353,16 @@ const std::vector<ReductionCase>& reduction_cases() {
       {"FormulaAmongLeftovers", {S(CL, ")"), S(F, "\\ast")}, {}, ") $\\ast$"},
       {"EmptyScrapAmongLeftovers", {S(CL, ")"), E(LI), S(CL, "]")}, {}, ")  ]"},
       {"SingleFormula", {S(F, "\\ast")}, {}, "$\\ast$"},
+      // A category no scrap of the scanner has matches only the rows'
+      // "anything" and "not" tests.
+      {"UnknownCategoryStandsApart",
+       {S(P, "x"), S(40, "?"), S(SEMI, ";")},
+       {32, 33},
+       "x ? ;"},
+      {"UnknownCategoryIsNotPlain",
+       {S(EX, "\\E{"), S(P, "1"), S(40, "?")},
+       {39},
+       "$\\E{1}$ ?"},
       {"NoScraps", {}, {}, ""},
   };
   return cases;

@@ -31,6 +31,20 @@ inline bool quick_form_fits(const QuickScanRule& q, const TokenStore& store) {
 
 // Runs a usable quick form that fits.
 inline void run_quick_form(const QuickScanRule& q, TokenStore& store, TokenCode code, NameRef p) {
+  if (q.one_scrap_at_end) {
+    const int base = store.token_top;
+    TokenValue* out = store.tokens() + base;
+    for (int i = 0; i < q.token_count; ++i) out[i] = q.tokens[static_cast<size_t>(i)];
+    if (q.stand_in == ScanOp::own_code)
+      out[q.stand_in_at] = code;
+    else if (q.stand_in == ScanOp::identifier)
+      out[q.stand_in_at] = store.identifier_token(p);
+    else if (q.stand_in == ScanOp::word)
+      out[q.stand_in_at] = store.reserved_word_token(p);
+    store.token_top = base + q.token_count;
+    store.make_scrap_in_room(q.scraps[0].category);
+    return;
+  }
   if (q.ender_first &&
       (store.scrap_top < store.scrap_floor || (store.scrap_cat(store.scrap_top) != cat_ender &&
                                                store.scrap_cat(store.scrap_top) != cat_semicolon)))

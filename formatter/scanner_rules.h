@@ -49,6 +49,7 @@ struct QuickScanRule {
 
   bool usable = false;
   bool ender_first = false;
+  bool one_scrap_at_end = false;  // no ender; one scrap, of all the tokens
   ScanOp stand_in = ScanOp::end;  // own_code, word, identifier, or end for none
   uint8_t stand_in_at = 0;
   uint8_t token_count = 0;
@@ -71,8 +72,8 @@ constexpr QuickScanRule quick_form(const ScanStep* steps, int count) {
     const ScanStep& step = steps[i];
     switch (step.op) {
       case ScanOp::end:
-        q.usable = true;
-        return q;
+        i = count;
+        break;
       case ScanOp::token:
         if (q.token_count == QuickScanRule::max_tokens || step.value > 255) return q;
         q.tokens[q.token_count++] = step.value;
@@ -103,6 +104,8 @@ constexpr QuickScanRule quick_form(const ScanStep* steps, int count) {
     }
   }
   q.usable = true;
+  q.one_scrap_at_end = !q.ender_first && q.scrap_count == 1 && !q.scraps[0].empty &&
+                       q.scraps[0].tokens_before == q.token_count;
   return q;
 }
 
