@@ -8,8 +8,8 @@
 namespace lit::formatter {
 
 void PascalScanner::check_room() {
-  if (store_.scrap_top + 4 > store_.scrap_capacity() || !store_.tokens_fit(6) ||
-      !store_.texts_fit(4))
+  if (store_.scrap_top + ScanRoom::scraps > store_.scrap_capacity() ||
+      !store_.tokens_fit(ScanRoom::tokens) || !store_.texts_fit(ScanRoom::texts))
     reporter_.report_overflow("scrap/token/text");
 }
 
@@ -39,11 +39,11 @@ void PascalScanner::append_identifier() {
   apply(word_rule(names_.name_category(p)), tk_ident, p);
 }
 
-// One rule, for the token code just scanned; p is the name when the token
-// is an identifier. A rule that only appends tokens and makes scraps runs
-// at once when they fit.
+// One rule, for the token code just scanned, in the room check_room has
+// found; p is the name when the token is an identifier. A rule that only
+// appends tokens and makes scraps runs at once when they fit.
 void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
-  if (quick_form_fits(rule.quick, store_))
+  if (rule.quick.fits_scan_room || quick_form_fits(rule.quick, store_))
     run_quick_form(rule.quick, store_, code, p);
   else
     apply_steps(rule, code, p);

@@ -17,12 +17,12 @@ uint32_t accepted(const CategoryTest& test, unsigned below) {
 
 ProductionIndex::ProductionIndex() : first_(indexed * indexed * indexed) {
   constexpr uint32_t all = ~uint32_t{0};
+  constexpr Entry end{all, all, nullptr};
+  entries_.push_back(end);
   for (unsigned c1 = 0; c1 < indexed; ++c1) {
     std::span<const Production> rows = productions_for(static_cast<ScrapCategory>(c1));
     for (unsigned c2 = 0; c2 < indexed; ++c2) {
-      const unsigned pair = c1 * indexed + c2;
       const size_t begin = entries_.size();
-      begin_[pair] = static_cast<uint16_t>(begin);
       for (const Production& row : rows) {
         if (!row.pattern[0].matches(static_cast<ScrapCategory>(c2))) continue;
         entries_.push_back(
@@ -30,12 +30,12 @@ ProductionIndex::ProductionIndex() : first_(indexed * indexed * indexed) {
         // A row that takes every S3 and S4 ends the trial of this pair.
         if (entries_.back().accepts3 == all && entries_.back().accepts4 == all) break;
       }
-      const size_t count = entries_.size() - begin;
-      entries_.push_back({all, all, nullptr});
+      if (entries_.size() == begin) continue;
+      entries_.push_back(end);
       for (unsigned c3 = 0; c3 < indexed; ++c3) {
-        size_t i = 0;
-        while (i < count && ((entries_[begin + i].accepts3 >> c3) & 1) == 0) ++i;
-        first_[pair * indexed + c3] = static_cast<uint8_t>(i);
+        size_t i = begin;
+        while (((entries_[i].accepts3 >> c3) & 1) == 0) ++i;
+        first_[(c1 * indexed + c2) * indexed + c3] = static_cast<uint16_t>(i);
       }
     }
   }

@@ -30,8 +30,7 @@ class ProductionIndex {
   // while it stores scraps.
   struct View {
     const Entry* entries;
-    const uint16_t* begin;
-    const uint8_t* first;
+    const uint16_t* first;
 
     // The first row, in the table's order of trial, whose categories match
     // those of the four scraps from c on; nullptr when none does.
@@ -41,18 +40,20 @@ class ProductionIndex {
     }
     // The same for four categories below indexed.
     const Production* find_indexed(const ScrapCategory* c) const {
-      const unsigned c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3];
-      const unsigned pair = c1 * indexed + c2;
-      // Every list ends in an entry that takes anything and has no row.
-      const Entry* e = entries + begin[pair] + first[pair * indexed + c3];
-      while (((e->accepts3 >> c3) & (e->accepts4 >> c4) & 1) == 0) ++e;
+      const unsigned c3 = c[2], c4 = c[3];
+      // The first entry of the pair that accepts c3 in S3; every list ends
+      // in an entry that takes anything and has no row.
+      const Entry* e = entries + first[(c[0] * indexed + c[1]) * indexed + c3];
+      if (((e->accepts4 >> c4) & 1) != 0) return e->row;
+      do ++e;
+      while (((e->accepts3 >> c3) & (e->accepts4 >> c4) & 1) == 0);
       return e->row;
     }
   };
 
   ProductionIndex();
 
-  View view() const { return {entries_.data(), begin_.data(), first_.data()}; }
+  View view() const { return {entries_.data(), first_.data()}; }
   const Production* find(const ScrapCategory* c) const { return view().find(c); }
 
   // The same by trying the rows of S1's category one by one with their
@@ -60,12 +61,12 @@ class ProductionIndex {
   static const Production* find_row_by_row(const ScrapCategory* c);
 
  private:
+  // Entry 0 ends the empty lists; then the list of every pair (c1, c2)
+  // that some row can match, each with its end.
   std::vector<Entry> entries_;
-  // The entries of the pair (c1, c2) begin at begin_[p], with
-  // p = c1 * indexed + c2; the first that accepts c3 in S3 is
-  // first_[p * indexed + c3] places on.
-  std::array<uint16_t, indexed * indexed> begin_{};
-  std::vector<uint8_t> first_;
+  // For c1, c2 and c3 the first entry of the pair's list that accepts c3 in
+  // S3, at (c1 * indexed + c2) * indexed + c3.
+  std::vector<uint16_t> first_;
 };
 
 }  // namespace lit::formatter

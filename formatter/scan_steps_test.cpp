@@ -104,6 +104,25 @@ TEST(QuickScanRule, LeavesTheStoreAsTheStepsDo) {
   EXPECT_GT(quick, 200);
 }
 
+// A quick form said to fit the scanner's room fits a store that has just
+// that room and no more.
+TEST(QuickScanRule, FitsTheScannersRoomAsItSays) {
+  CapturedConsole console;
+  Reporter reporter(console);
+  TokenStore store(reporter);
+  while (store.token_top < max_tokens - ScanRoom::tokens) store.append_token('.');
+  while (store.text_top < max_texts - ScanRoom::texts) store.seal_text();
+  while (store.scrap_top < max_scraps - ScanRoom::scraps) store.make_empty_scrap(cat_plain);
+  int fitting = 0;
+  for (const RuleTried& r : every_rule()) {
+    if (!r.rule->quick.fits_scan_room) continue;
+    ++fitting;
+    EXPECT_TRUE(quick_form_fits(r.rule->quick, store)) << r.name;
+  }
+  EXPECT_GT(fitting, 200);
+  EXPECT_EQ(console.text(), "");
+}
+
 // A rule with a step that needs the scanner runs step by step.
 TEST(QuickScanRule, RulesThatNeedTheScannerHaveNone) {
   for (TokenCode code : {tk_string, tk_verbatim, tk_qel_string, tk_octal_mark, tk_hex_mark,

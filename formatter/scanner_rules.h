@@ -34,6 +34,14 @@ struct ScanStep {
   const char* text = nullptr;
 };
 
+// The room the Pascal scanner finds before every token: this many more
+// scraps, tokens and texts fit.
+struct ScanRoom {
+  static constexpr int scraps = 4;
+  static constexpr int tokens = 6;
+  static constexpr int texts = 4;
+};
+
 // A rule whose steps only append tokens and make scraps, in the form the
 // scanner runs at once: its tokens in order, one of which may stand for the
 // token code, the reserved word or the name, and the places among them
@@ -50,6 +58,10 @@ struct QuickScanRule {
   bool usable = false;
   bool ender_first = false;
   bool one_scrap_at_end = false;  // no ender; one scrap, of all the tokens
+  // Fits wherever the scanner's room is found: the store takes one token
+  // more than the room before its own test fails, and
+  // TokenStore::scrap_slack - 5 scraps more.
+  bool fits_scan_room = false;
   ScanOp stand_in = ScanOp::end;  // own_code, word, identifier, or end for none
   uint8_t stand_in_at = 0;
   uint8_t token_count = 0;
@@ -104,6 +116,10 @@ constexpr QuickScanRule quick_form(const ScanStep* steps, int count) {
     }
   }
   q.usable = true;
+  q.fits_scan_room = q.token_count <= ScanRoom::tokens + 1 &&
+                     q.scrap_count + (q.ender_first ? 1 : 0) <=
+                         ScanRoom::scraps + TokenStore::scrap_slack - 5 &&
+                     q.text_count <= ScanRoom::texts;
   q.one_scrap_at_end = !q.ender_first && q.scrap_count == 1 && !q.scraps[0].empty &&
                        q.scraps[0].tokens_before == q.token_count;
   return q;
