@@ -5,6 +5,7 @@
 // backslash that begins it.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common/line_buffer.h"
@@ -30,7 +31,14 @@ class QelOutput {
     if (qel_len == line_length) split_output_line();
     qel_line_[static_cast<size_t>(++qel_len)] = c;
   }
+  // The same as put_char for each character; what fits on the line is
+  // copied at once, since no break can come among its characters.
   void put_text(std::string_view s) {
+    if (qel_len + static_cast<int>(s.size()) <= line_length) {
+      std::memcpy(qel_line_.data() + qel_len + 1, s.data(), s.size());
+      qel_len += static_cast<int>(s.size());
+      return;
+    }
     for (char c : s) put_char(static_cast<uint8_t>(c));
   }
   // Qel text copied from the input: the same as put_char for each
@@ -41,7 +49,10 @@ class QelOutput {
   void end_output_line();
   void split_output_line();
   void put_section_number(int n);
+  // A name in braces, a backslash before each underscore.
   void put_identifier(const FormatterNames& names, NameRef p);
+  // The macro, then the name as put_identifier puts it.
+  void put_macro_and_identifier(std::string_view macro, const FormatterNames& names, NameRef p);
 
   uint8_t at(int i) const { return qel_line_[static_cast<size_t>(i)]; }
   // Whether the buffer ends with the characters of s.

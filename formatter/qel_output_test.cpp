@@ -148,5 +148,85 @@ TEST_F(QelOutputTest, IdentifiersInBracesBreakLikeText) {
   }
 }
 
+// What a sequence of puts writes, from an empty buffer into its own file,
+// with the console text after it.
+template <class Puts>
+std::string written_by(Puts puts) {
+  CapturedConsole console;
+  Reporter reporter(console);
+  LineBuffer line;
+  line[0] = ' ';
+  FormatterState state;
+  state.section_changed[100] = true;
+  state.section_changed[1000] = true;
+  MemoryFileSystem fs;
+  WriteBuffer buffer(fs.create("t.QEL"), 8192);
+  QelOutput out(reporter, line, state);
+  out.set_file(&buffer);
+  out.qel_len = 0;
+  FormatterNames names(reporter);
+  puts(out, names);
+  out.end_output_line();
+  buffer.commit();
+  return fs.files["t.QEL"] + "|" + console.text();
+}
+
+// The runs that put_text, put_section_number and put_identifier copy at
+// once when they fit give what putting their characters one at a time
+// gives, at every fill of the line: before the line is full, just full,
+// and in a line with no break point that must be cut.
+TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
+  const std::string names[] = {"x",        "ab",        "abcd",      "abcdefg",
+                               "abcdefgh", "abcdefghi", "abcdefghijklmnopq",
+                               "_a",       "a_",        "abcdefg_",  "abcdefgh_ij",
+                               "ab_cd",    std::string(30, 'n') + "_" + std::string(9, 'm')};
+  const std::string macros[] = {"", "\\\\", "\\&"};
+  const std::string fills[] = {"a ", "\\\\a", "aaaa"};
+  auto one_by_one = [](QelOutput& out, const std::string& s) {
+    for (char c : s) out.put_char(static_cast<uint8_t>(c));
+  };
+  for (const std::string& fill : fills) {
+    for (int before = 0; before <= 81; ++before) {
+      std::string prefix;
+      while (static_cast<int>(prefix.size()) < before) prefix += fill;
+      prefix.resize(static_cast<size_t>(before));
+      for (const std::string& name : names) {
+        for (const std::string& macro : macros) {
+          std::string braced = macro + "{";
+          for (char c : name) braced += c == '_' ? std::string("\\_") : std::string(1, c);
+          braced += "}";
+          std::string plain = written_by([&](QelOutput& out, FormatterNames&) {
+            one_by_one(out, prefix);
+            one_by_one(out, braced);
+          });
+          std::string fast = written_by([&](QelOutput& out, FormatterNames& table) {
+            out.put_text(prefix);
+            NameRef p = table.lookup_name(wc_ordinary,
+                                          reinterpret_cast<const uint8_t*>(name.data()),
+                                          static_cast<int>(name.size()));
+            if (macro.empty())
+              out.put_identifier(table, p);
+            else
+              out.put_macro_and_identifier(macro, table, p);
+          });
+          EXPECT_EQ(fast, plain) << before << " " << fill << " " << macro << name;
+        }
+      }
+      for (int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 65535}) {
+        std::string digits = std::to_string(n) + (n == 100 || n == 1000 ? "\\*" : "");
+        std::string plain = written_by([&](QelOutput& out, FormatterNames&) {
+          one_by_one(out, prefix);
+          one_by_one(out, digits);
+        });
+        std::string fast = written_by([&](QelOutput& out, FormatterNames&) {
+          out.put_text(prefix);
+          out.put_section_number(n);
+        });
+        EXPECT_EQ(fast, plain) << before << " " << fill << " " << n;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lit::formatter

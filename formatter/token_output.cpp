@@ -5,6 +5,15 @@
 
 namespace lit::formatter {
 
+namespace {
+
+// The layout macro of an output control from ctl_tab_in to ctl_wide_break.
+std::string_view layout_macro(int a) {
+  return std::string_view(qel::layout[a - ctl_tab_in], sizeof qel::layout[0] - 1);
+}
+
+}  // namespace
+
 void TokenOutput::push_text(int t) {
   if (stack_depth == max_levels_) reporter_.report_overflow("stack");
   if (stack_depth > 0) out_stack_[static_cast<size_t>(stack_depth)] = current_;
@@ -13,53 +22,112 @@ void TokenOutput::push_text(int t) {
   current_.level_end = store_.text_end(t);
 }
 
-int TokenOutput::next_output() {
-  for (;;) {
-    while (current_.level_pos == current_.level_end) {
-      // The outermost list ends with its end token, so the stack never
-      // runs dry; should it, the list simply ends.
-      if (stack_depth <= 1) return ctl_list_end;
-      --stack_depth;
-      current_ = out_stack_[static_cast<size_t>(stack_depth)];
-    }
-    TokenValue v = store_.token(current_.level_pos++);
-    if (v < 256) return v;
-    // Written as its byte by the default case of write_tokens.
-    if (is_eight_bit_token(v)) return v;
-    output_name_ = static_cast<NameRef>(store_.token_operand(v));
-    switch (store_.token_kind(v)) {
-      case TokenKind::reserved_word:
-        return item_reserved_word;
-      case TokenKind::section_name:
-        return item_section_name;
-      case TokenKind::text:
-        push_text(output_name_);
-        break;
-      case TokenKind::inner_text:
-        push_text(output_name_);
-        current_.level_mode = mode_inner;
-        break;
-      default:
+// The level being read lives in the walk while write_tokens runs, and in
+// current_ and stack_depth around it and around work that writes a list of
+// its own (Pascal text in a section name), which goes on above the levels
+// there and leaves its last level to be taken off by the next read.
+struct TokenOutput::Walk {
+  explicit Walk(TokenOutput& o)
+      : output(o),
+        tokens(o.store_.token_data()),
+        begins(o.store_.text_begin_data()),
+        stack(o.out_stack_.data()),
+        base(o.store_.kind_base()) {
+    load();
+  }
+
+  void load() {
+    pos = output.current_.level_pos;
+    end = output.current_.level_end;
+    mode = output.current_.level_mode;
+    depth = output.stack_depth;
+  }
+  void store() {
+    output.current_ = OutputLevel{end, pos, mode};
+    output.stack_depth = depth;
+  }
+
+  [[gnu::always_inline]] void push(int t) {
+    if (depth == output.max_levels_) output.reporter_.report_overflow("stack");
+    if (depth > 0) stack[depth] = OutputLevel{end, pos, mode};
+    ++depth;
+    pos = static_cast<int>(begins[t]);
+    end = static_cast<int>(begins[t + 1]);
+  }
+
+  // The next character, output control or item code, going into texts
+  // and back out of them; the kind of a token is told by its range.
+  [[gnu::always_inline]] int next() {
+    for (;;) {
+      while (pos == end) {
+        // The outermost list ends with its end token, so the stack never
+        // runs dry; should it, the list simply ends.
+        if (depth <= 1) return ctl_list_end;
+        --depth;
+        const OutputLevel& l = stack[depth];
+        pos = l.level_pos;
+        end = l.level_end;
+        mode = l.level_mode;
+      }
+      TokenValue v = tokens[pos++];
+      // A character or output control; or an eight-bit token, written as
+      // its byte by the default case of write_tokens.
+      if (v < 2 * eight_bit_token_base) return static_cast<int>(v);
+      if (v >= 4 * base) {
+        if (v < 6 * base) {
+          bool inner = v >= 5 * base;
+          int t = static_cast<int>(v - (inner ? 5 : 4) * base);
+          output.output_name_ = static_cast<NameRef>(t);
+          push(t);
+          if (inner) mode = mode_inner;
+          continue;
+        }
+        output.output_name_ = static_cast<NameRef>(v % base);
         return item_identifier;
+      }
+      if (v >= 3 * base) {
+        output.output_name_ = static_cast<NameRef>(v - 3 * base);
+        return item_section_name;
+      }
+      if (v >= 2 * base) {
+        output.output_name_ = static_cast<NameRef>(v - 2 * base);
+        return item_reserved_word;
+      }
+      output.output_name_ = static_cast<NameRef>(v >= base ? v - base : v);
+      return item_identifier;
     }
   }
-}
+
+  TokenOutput& output;
+  const TokenValue* tokens;
+  const uint32_t* begins;
+  OutputLevel* stack;
+  TokenValue base;
+  int pos = 0;
+  int end = 0;
+  int depth = 0;
+  uint8_t mode = mode_outer;
+};
 
 void TokenOutput::write_tokens() {
   store_.append_token(ctl_list_end);
   store_.seal_text();
   push_text(store_.text_top - 1);
-  int a = next_output();
+  Walk w(*this);
+  int a = w.next();
   for (;;) {
     switch (a) {
       case ctl_list_end:
+        w.store();
         return;
       case item_identifier:
       case item_reserved_word:
         write_name(a);
         break;
       case item_section_name:
+        w.store();
         write_section_name();
+        w.load();
         break;
       case ctl_infix_op:
         out_.put_text(qel::binary_operator);
@@ -71,48 +139,48 @@ void TokenOutput::write_tokens() {
         out_.put_text(qel::big_operator);
         break;
       case ctl_cancel_breaks:
-        do a = next_output();
+        do a = w.next();
         while (a >= ctl_step_back && a <= ctl_wide_break);
         continue;
       case ctl_cancel_all:
-        do a = next_output();
+        do a = w.next();
         while (!(a > ctl_wide_break || (a < ctl_step_back && a != ' ')));
         continue;
       case ctl_tab_in:
       case ctl_tab_out:
       case ctl_soft_break:
       case ctl_step_back:
-        if (current_.level_mode == mode_outer) {
-          out_.put_text(qel::layout[a - ctl_tab_in]);
+        if (w.mode == mode_outer) {
+          out_.put_text(layout_macro(a));
           if (a == ctl_soft_break) {
-            a = next_output();
+            a = w.next();
             continue;
           }
         } else if (a == ctl_soft_break) {
-          next_output();
+          w.next();
         }
         break;
       case ctl_stmt_break:
       case ctl_line_break:
       case ctl_wide_break:
-        a = write_break_run(a);
+        a = write_break_run(w, a);
         continue;
       default:
         // A character, or an eight-bit token: 256 plus its byte.
         out_.put_char(static_cast<uint8_t>(a));
         break;
     }
-    a = next_output();
+    a = w.next();
   }
 }
 
 // The strongest break of a run of breaks and blanks; returns the item that
 // ended the run.
-int TokenOutput::write_break_run(int a) {
+int TokenOutput::write_break_run(Walk& w, int a) {
   int b = a;
-  uint8_t m = current_.level_mode;
+  uint8_t m = w.mode;
   for (;;) {
-    a = next_output();
+    a = w.next();
     if (a == ctl_cancel_all || a == ctl_cancel_breaks) return a;
     if (a == ' ') continue;
     if (a >= ctl_stmt_break && a <= ctl_wide_break) {
@@ -123,10 +191,10 @@ int TokenOutput::write_break_run(int a) {
   }
   if (m == mode_outer) {
     if (!(out_.qel_len > 3 && out_.ends_with(qel::spaced_pascal_part))) {
-      out_.put_text(qel::layout[b - ctl_tab_in]);
+      out_.put_text(layout_macro(b));
       if (a != ctl_list_end) out_.end_output_line();
     }
-  } else if (a != ctl_list_end && current_.level_mode == mode_inner) {
+  } else if (a != ctl_list_end && w.mode == mode_inner) {
     out_.put_char(' ');
   }
   return a;
@@ -135,14 +203,13 @@ int TokenOutput::write_break_run(int a) {
 void TokenOutput::write_name(int item) {
   NameRef p = output_name_;
   int l = names_.length(p);
-  if (item == item_identifier)
-    out_.put_text(l == 1 ? qel::one_letter : qel::identifier);
-  else
-    out_.put_text(qel::reserved_word);
-  if (l == 1)
+  if (l == 1) {
+    out_.put_text(item == item_identifier ? qel::one_letter : qel::reserved_word);
     out_.put_char(names_.char_at(p, 0));
-  else
-    out_.put_identifier(names_, p);
+  } else {
+    out_.put_macro_and_identifier(item == item_identifier ? qel::identifier : qel::reserved_word,
+                                  names_, p);
+  }
 }
 
 void TokenOutput::write_section_name() {

@@ -83,13 +83,15 @@ class TokenOutput {
   static constexpr int item_reserved_word = 129;
   static constexpr int item_section_name = 128;
 
-  int next_output();
+  // The walk over the texts while write_tokens runs, with the level being
+  // read held apart from the stack.
+  struct Walk;
   void write_name(int item);
   void write_section_name();
   void write_section_name_text(NameRef p);
   void copy_pascal_from_name(NameRef p, int& i, int l);
   void name_message(const char* text, NameRef p);
-  int write_break_run(int a);
+  int write_break_run(Walk& w, int a);
 
   LineBuffer& line_;
   FormatterNames& names_;

@@ -181,6 +181,12 @@ class TokenStore {
   }
 
   TokenValue token(int pos) const { return token_store_[static_cast<size_t>(pos)]; }
+  // The tokens and the text beginnings as arrays, for the output's walk
+  // over the texts, with the kind base that splits a token into its kind
+  // and operand.
+  const TokenValue* token_data() const { return token_store_.data(); }
+  const uint32_t* text_begin_data() const { return text_begin_.data(); }
+  TokenValue kind_base() const { return kind_base_; }
   int text_begin(int t) const { return static_cast<int>(text_begin_[static_cast<size_t>(t)]); }
   // One past the last token of text t.
   int text_end(int t) const { return static_cast<int>(text_begin_[static_cast<size_t>(t) + 1]); }
