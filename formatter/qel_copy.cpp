@@ -39,21 +39,25 @@ TokenCode QelCopier::copy_qel_text() {
     const uint8_t* start = line_.line_buf.data() + line_.line_pos;
     const uint8_t* hit = find_at_or_bar(start, line_.line_buf.data() + LineBuffer::capacity);
     size_t run = static_cast<size_t>(hit - start);
+    line_.line_pos += static_cast<int>(run);
+    if (line_.line_pos > line_.line_end) {
+      // The run ends the line, and so does the output line.
+      out_.put_text_run_and_end_line(start, run);
+      line_.line_pos = line_.line_end + 2;
+      if (!lexer_.get_line()) return tk_section_start;
+      continue;
+    }
     out_.put_text_run(start, run);
     if (*hit == '|') {
-      line_.line_pos += static_cast<int>(run) + 1;
+      ++line_.line_pos;
       return '|';
     }
-    line_.line_pos += static_cast<int>(run);
-    if (line_.line_pos <= line_.line_end) {
-      // The at sign is taken; a diagnostic about the code shows the line
-      // split between the two.
-      ++line_.line_pos;
-      TokenCode code = lexer_.code_after_at(line_[line_.line_pos]);
-      ++line_.line_pos;
-      return code;
-    }
-    line_.line_pos = line_.line_end + 2;
+    // The at sign is taken; a diagnostic about the code shows the line
+    // split between the two.
+    ++line_.line_pos;
+    TokenCode code = lexer_.code_after_at(line_[line_.line_pos]);
+    ++line_.line_pos;
+    return code;
   }
 }
 

@@ -60,6 +60,32 @@ void QelOutput::put_text_run(const uint8_t* s, size_t n) {
   }
 }
 
+void QelOutput::put_text_run_and_end_line(const uint8_t* s, size_t n) {
+  if (qel_len == 0) {
+    while (n > 0 && (*s == ' ' || *s == '\t')) {
+      ++s;
+      --n;
+    }
+  }
+  // The run's last character other than a blank ends the line written, so
+  // the buffer's blanks before it stay; a run of blanks alone is left to
+  // the plain way, which looks back into the buffer and at the input line.
+  size_t j = n;
+  while (j > 0 && s[j - 1] == ' ') --j;
+  if (j == 0 || qel_len + static_cast<int>(n) > line_length) {
+    put_text_run(s, n);
+    end_output_line();
+    return;
+  }
+  if (file_) {
+    file_->write(reinterpret_cast<const char*>(qel_line_.data()) + 1, static_cast<size_t>(qel_len));
+    file_->write(reinterpret_cast<const char*>(s), j);
+    file_->end_line();
+  }
+  ++qel_line_no;
+  qel_len = 0;
+}
+
 void QelOutput::end_output_line() {
   if (qel_len > 0) {
     write_qel_line(qel_len, false);

@@ -45,6 +45,9 @@ class QelOutput {
   // character, except that a blank or tab that would begin an output line
   // is left out.
   void put_text_run(const uint8_t* s, size_t n);
+  // put_text_run, then end_output_line: a run that ends an input line and
+  // fits on the output line goes from the input to the file directly.
+  void put_text_run_and_end_line(const uint8_t* s, size_t n);
   void write_qel_line(int n, bool with_percent);
   void end_output_line();
   void split_output_line();

@@ -228,5 +228,37 @@ TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
   }
 }
 
+// A run that ends an input line is written as putting it and then ending
+// the output line writes it: blanks that would begin the line are left
+// out, blanks that end it are not written, and a run that does not fit
+// breaks the line as it would.
+TEST(QelOutputRuns, ARunThatEndsTheLineIsWrittenAsPutThenEnded) {
+  const std::string runs[] = {"",        " ",        "  \t ",       "abc",      "  abc",
+                              "\tab c",  "abc   ",   " a b  ",      "\\\\x y\\\\z ",
+                              std::string(79, 'r') + " ", std::string(80, 'r'), std::string(81, 'r'),
+                              std::string(40, 'r') + " " + std::string(60, 's') + "  "};
+  const std::string fills[] = {"a ", "ab  ", "\\\\a"};
+  for (const std::string& fill : fills) {
+    for (int before = 0; before <= 81; ++before) {
+      std::string prefix;
+      while (static_cast<int>(prefix.size()) < before) prefix += fill;
+      prefix.resize(static_cast<size_t>(before));
+      for (const std::string& run : runs) {
+        const uint8_t* s = reinterpret_cast<const uint8_t*>(run.data());
+        std::string plain = written_by([&](QelOutput& out, FormatterNames&) {
+          out.put_text(prefix);
+          out.put_text_run(s, run.size());
+          out.end_output_line();
+        });
+        std::string fast = written_by([&](QelOutput& out, FormatterNames&) {
+          out.put_text(prefix);
+          out.put_text_run_and_end_line(s, run.size());
+        });
+        EXPECT_EQ(fast, plain) << before << " " << fill << " [" << run << "]";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lit::formatter
