@@ -31,5 +31,28 @@ TEST(QelTextSearch, FindsTheFirstAtSignOrBar) {
   }
 }
 
+// Every width finds what the byte loop finds, with the hit before, in and
+// after the first blocks of 16 and 32 bytes and the limit anywhere up to
+// and past it, also where the limit cuts a block.
+TEST(QelTextSearch, EveryWidthFindsWhatTheByteLoopFinds) {
+  for (char mark : {'@', '|'}) {
+    for (size_t hit = 0; hit <= 70; ++hit) {
+      std::string text(80, 'a');
+      text[hit] = mark;
+      text[75] = mark == '@' ? '|' : '@';
+      const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+      for (size_t limit = 0; limit <= text.size(); ++limit) {
+        const uint8_t* want = find_at_or_bar_in_blocks(1, p, p + limit);
+        for (int width : {16, 32}) {
+          if (!has_blocks_of(width)) continue;
+          EXPECT_EQ(find_at_or_bar_in_blocks(width, p, p + limit), want)
+              << width << " " << hit << " " << limit;
+        }
+        EXPECT_EQ(find_at_or_bar(p, p + limit), want) << hit << " " << limit;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lit::formatter
