@@ -63,8 +63,17 @@ int Reducer::reduce() {
   ScrapCategory* const cat = store_.scrap_cats();
   uint32_t* const text = store_.scrap_texts();
   TokenValue* const tokens = store_.tokens();
+  uint32_t* const text_begins = store_.text_begins();
   const TokenValue text_token_base = store_.text_token(0);
   const ProductionIndex::View index = index_.view();
+  const bool tracing = static_cast<bool>(trace_);
+  // The tops of the token and text stores are kept here and given back to
+  // the store before anything else looks at it; while the room holds, the
+  // store's own tests cannot fail.
+  const int token_room_top = store_.token_capacity() - step_tokens;
+  const int text_room_top = store_.text_capacity() - step_texts;
+  int token_top = store_.token_top;
+  int text_top = store_.text_top;
   int parse_pos = floor;       // the scrap where productions are tried
   int window_end = floor - 1;  // last scrap of the partly reduced sequence
   int next_unread = floor;     // first scrap not yet moved into the window
@@ -98,7 +107,6 @@ int Reducer::reduce() {
     cat[j] = row->new_cat;
     if (making != Making::category_only) {
       const int k = row->replaced.count;
-      int token_top = store_.token_top;
       if (making == Making::plain_join) {
         const uint32_t* t = text + j;
         switch (k) {
@@ -118,9 +126,9 @@ int Reducer::reduce() {
           tokens[token_top++] =
               it.is_scrap ? text_token_base + text[parse_pos + it.slot() - 1] : it.value;
       }
-      store_.token_top = token_top;
-      text[j] = static_cast<uint32_t>(store_.text_top);
-      store_.seal_text();
+      text[j] = static_cast<uint32_t>(text_top);
+      ++text_top;
+      text_begins[text_top] = static_cast<uint32_t>(token_top);
       if (k > 1) {
         for (int i = j + k; i <= window_end; ++i) {
           cat[i - k + 1] = cat[i];
@@ -132,9 +140,15 @@ int Reducer::reduce() {
     // The move counts from the position at which the row was found; the
     // scraps below the floor belong to an enclosing sequence.
     parse_pos = std::max(parse_pos + row->move, floor);
-    if (trace_) trace_(row->number);
-    check_room();
+    if (tracing || token_top > token_room_top || text_top > text_room_top) {
+      store_.token_top = token_top;
+      store_.text_top = text_top;
+      if (tracing) trace_(row->number);
+      check_room();
+    }
   }
+  store_.token_top = token_top;
+  store_.text_top = text_top;
   return join_remaining(window_end);
 }
 

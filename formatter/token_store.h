@@ -207,6 +207,9 @@ class TokenStore {
   // The token array, for a loop that appends in room it has tested: the
   // next token goes to tokens()[token_top].
   TokenValue* tokens() { return token_store_.data(); }
+  // The beginnings of the texts, for the same loop: sealing text t (which
+  // makes text t + 1 the one being built) sets text_begins()[t + 1].
+  uint32_t* text_begins() { return text_begin_.data(); }
   uint32_t* scrap_texts() { return scrap_text_.data(); }
 
   // Going back to an earlier state, after Pascal text inside Qel text has
