@@ -42,7 +42,7 @@ void PascalScanner::append_identifier() {
 // One rule, for the token code just scanned, in the room check_room has
 // found; p is the name when the token is an identifier. A rule that only
 // appends tokens and makes scraps runs at once when they fit.
-void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
+inline void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
   if (rule.quick.fits_scan_room || quick_form_fits(rule.quick, store_))
     run_quick_form(rule.quick, store_, code, p);
   else

@@ -46,7 +46,7 @@ class PascalScanner {
  private:
   void append_scraps_for(TokenCode code);
   void append_identifier();
-  void apply(const ScanRule& rule, TokenCode code, NameRef p);
+  [[gnu::always_inline]] inline void apply(const ScanRule& rule, TokenCode code, NameRef p);
   [[gnu::noinline]] void apply_steps(const ScanRule& rule, TokenCode code, NameRef p);
   void append_string(const char* macro);
   void append_qel_string(const char* macro);

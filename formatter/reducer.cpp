@@ -74,10 +74,19 @@ int Reducer::reduce() {
   const int text_room_top = store_.text_capacity() - step_texts;
   int token_top = store_.token_top;
   int text_top = store_.text_top;
+  // How many more rows can fire before the room must be tested again: each
+  // takes at most Translation::max_items tokens and one text. While
+  // tracing, every row is followed by the trace and the test.
+  const auto rows_in_room = [&] {
+    if (tracing) return 0;
+    return std::min((token_room_top - token_top) / Translation::max_items,
+                    text_room_top - text_top);
+  };
   int parse_pos = floor;       // the scrap where productions are tried
   int window_end = floor - 1;  // last scrap of the partly reduced sequence
   int next_unread = floor;     // first scrap not yet moved into the window
   check_room();
+  int rows_left = rows_in_room();
   for (;;) {
     // The four scraps from the parse position on are always defined: input
     // is moved up behind the window, and what lies past its end is
@@ -140,11 +149,14 @@ int Reducer::reduce() {
     // The move counts from the position at which the row was found; the
     // scraps below the floor belong to an enclosing sequence.
     parse_pos = std::max(parse_pos + row->move, floor);
-    if (tracing || token_top > token_room_top || text_top > text_room_top) {
+    if (rows_left > 0) {
+      --rows_left;
+    } else {
       store_.token_top = token_top;
       store_.text_top = text_top;
       if (tracing) trace_(row->number);
       check_room();
+      rows_left = rows_in_room();
     }
   }
   store_.token_top = token_top;

@@ -501,6 +501,67 @@ TEST_F(ReducerTest, RoomIsCheckedBeforeEveryStep) {
   EXPECT_EQ(fired, std::vector<int>{5});
 }
 
+// However far the room lasts, the run stops after the first row that leaves
+// less than 8 tokens or 4 texts: row 5 takes 2 tokens and 1 text each time
+// it joins the run of seven plains.
+TEST(ReducerRoom, StopsAfterTheFirstRowThatLeavesTooLittle) {
+  const std::vector<ScrapSpec> plains = {S(P, "a"), S(P, "b"), S(P, "c"), S(P, "d"),
+                                         S(P, "e"), S(P, "f"), S(P, "g")};
+  for (bool tokens : {true, false}) {
+    for (int spare = 0; spare <= 14; ++spare) {
+      SCOPED_TRACE(std::string(tokens ? "tokens" : "texts") + " spare " + std::to_string(spare));
+      CapturedConsole console;
+      Reporter reporter(console);
+      auto store = std::make_unique<TokenStore>(reporter);
+      Reducer reducer(*store, reporter);
+      int fired = 0;
+      reducer.set_trace([&fired](int) { ++fired; });
+      add_scraps(*store, plains);
+      if (tokens) {
+        while (store->token_top < max_tokens - 8 - spare) store->append_token('.');
+      } else {
+        while (store->text_top < max_texts - 4 - spare) store->seal_text();
+      }
+      const int rows_until_short = tokens ? spare / 2 + 1 : spare + 1;
+      bool stopped = false;
+      try {
+        reducer.reduce_scraps();
+      } catch (const RunStop&) {
+        stopped = true;
+      }
+      EXPECT_EQ(stopped, rows_until_short <= 6);
+      EXPECT_EQ(fired, std::min(rows_until_short, 6));
+      EXPECT_EQ(console.text(), stopped ? "\n! Sorry, token/text capacity exceeded" : "");
+    }
+  }
+}
+
+// The same with no trace set: the run stops at the same row, and what the
+// store holds shows how far it came.
+TEST(ReducerRoom, StopsAtTheSameRowWithoutATrace) {
+  for (int spare = 0; spare <= 14; ++spare) {
+    SCOPED_TRACE(spare);
+    CapturedConsole console;
+    Reporter reporter(console);
+    auto store = std::make_unique<TokenStore>(reporter);
+    Reducer reducer(*store, reporter);
+    add_scraps(*store, {S(P, "a"), S(P, "b"), S(P, "c"), S(P, "d"), S(P, "e"), S(P, "f"),
+                        S(P, "g")});
+    while (store->text_top < max_texts - 4 - spare) store->seal_text();
+    const int text_top = store->text_top;
+    const int rows_until_short = spare + 1;
+    try {
+      reducer.reduce_scraps();
+    } catch (const RunStop&) {
+    }
+    // Each row makes one text; joining what is left would make one more.
+    if (rows_until_short <= 6)
+      EXPECT_EQ(store->text_top, text_top + rows_until_short);
+    else
+      EXPECT_EQ(store->text_top, text_top + 6);
+  }
+}
+
 // Joining two closers takes 3 tokens; after each scrap 6 more must fit.
 TEST_F(ReducerTest, JoiningFitsAtTheLimit) {
   add_scraps(*store, {S(CL, ")"), S(CL, "]")});

@@ -2,6 +2,8 @@
 // The steps of the Pascal scanner's rules that work on the token store
 // alone, run one by one or, for a rule that has one, by its quick form at
 // once: both leave the store as the other does.
+#include <cstring>
+
 #include "common/name_table.h"
 #include "formatter/scanner_rules.h"
 #include "formatter/token_codes.h"
@@ -34,7 +36,12 @@ inline void run_quick_form(const QuickScanRule& q, TokenStore& store, TokenCode 
   if (q.one_scrap_at_end) {
     const int base = store.token_top;
     TokenValue* out = store.tokens() + base;
-    for (int i = 0; i < q.token_count; ++i) out[i] = q.tokens[static_cast<size_t>(i)];
+    // Where the store has room for all of them, the tokens past the rule's
+    // own are copied too and left beyond the top.
+    if (store.tokens_fit(QuickScanRule::max_tokens - 1))
+      std::memcpy(out, q.tokens.data(), sizeof q.tokens);
+    else
+      for (int i = 0; i < q.token_count; ++i) out[i] = q.tokens[static_cast<size_t>(i)];
     if (q.stand_in == ScanOp::own_code)
       out[q.stand_in_at] = code;
     else if (q.stand_in == ScanOp::identifier)
