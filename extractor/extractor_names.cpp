@@ -17,14 +17,7 @@ ExtractorNames::ExtractorNames(Reporter& reporter, int bank_capacity, int k)
 void ExtractorNames::reset() {
   NameTable::reset();
   prefix_heads_.fill(0);
-  index_.assign(index_size_, 0);
-}
-
-// The slot order the hash gives does not matter, since a text has exactly
-// one entry.
-uint32_t ExtractorNames::index_hash(const uint8_t* text, int l) const {
-  return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l)) >>
-                               (64 - index_bits_));
+  index_.assign(index_size_, IndexSlot{});
 }
 
 void ExtractorNames::remove_from_prefix_chain(NameRef p, int hp) {
@@ -69,37 +62,46 @@ void ExtractorNames::check_conflict(const uint8_t* key, int key_len, int hp) {
 
 NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, int double_count) {
   // Names are found through an open-addressing index rather than by
-  // walking the 353 hash chains: in the extractor every text has exactly one
-  // entry, so which chain holds it is never seen.
-  uint32_t slot = index_hash(text, l) & (index_size_ - 1);
-  NameRef p;
-  while ((p = index_[slot]) != 0 && !equals(p, text, l)) slot = (slot + 1) & (index_size_ - 1);
-  bool is_new = p == 0;
-  int key_len = std::min(l, conflict_length);
-  if (is_new) {
-    p = static_cast<NameRef>(name_count);
-  } else if (kind == kind_ordinary) {
-    return p;
-  } else if (name_kind[p] == kind_ordinary) {
-    int hp = hash(text, key_len);
+  // walking the 353 hash chains: in the extractor every text has exactly
+  // one entry, so which chain holds it is never seen. A slot keeps the
+  // length and the place of its entry's characters, so a use of a known
+  // name, the usual lookup, reads nothing else.
+  uint32_t mask = index_size_ - 1;
+  uint32_t slot = index_hash(text, l) & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const IndexSlot& s = index_[slot];
+    if (s.entry == 0) return enter_name(kind, text, l, double_count, slot);
+    if (s.length == static_cast<uint32_t>(l) && same_bytes(s.chars, text, l))
+      return kind == kind_ordinary ? s.entry : define_known_name(kind, s.entry, text, l);
+  }
+}
+
+NameRef ExtractorNames::define_known_name(NameKind kind, NameRef p, const uint8_t* text, int l) {
+  if (name_kind[p] == kind_ordinary) {
+    int hp = hash(text, std::min(l, conflict_length));
     if (kind == kind_numeric) reporter_.report_error("! This identifier has already appeared");
     remove_from_prefix_chain(p, hp);
     name_kind[p] = kind;
     return p;
-  } else {
-    reporter_.report_error("! This identifier was defined before");
-    name_kind[p] = kind;
-    return p;
   }
+  reporter_.report_error("! This identifier was defined before");
+  name_kind[p] = kind;
+  return p;
+}
+
+NameRef ExtractorNames::enter_name(NameKind kind, const uint8_t* text, int l, int double_count,
+                                   uint32_t slot) {
+  NameRef p = static_cast<NameRef>(name_count);
   bool is_string = l > 0 && text[0] == '"';
   if (kind == kind_ordinary && !is_string) {
+    int key_len = std::min(l, conflict_length);
     int hp = hash(text, key_len);
     check_conflict(text, key_len, hp);
     name_meaning[p] = prefix_heads_[hp];
     prefix_heads_[hp] = p;
   }
   store_new_entry(text, l);
-  index_[slot] = p;
+  index_[slot] = IndexSlot{p, static_cast<uint32_t>(l), chars(p)};
   if (!is_string) {
     name_kind[p] = kind;
     return p;

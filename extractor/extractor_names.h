@@ -51,6 +51,15 @@ class ExtractorNames : public NameTable {
   NameRef innermost_parameter() const { return static_cast<NameRef>(name_count - 1); }
 
  private:
+  struct IndexSlot {
+    NameRef entry = 0;  // 0 for a free slot
+    uint32_t length = 0;
+    const uint8_t* chars = nullptr;
+  };
+  // The new entry of the text, whose slot in the index is free.
+  NameRef enter_name(NameKind kind, const uint8_t* text, int l, int double_count, uint32_t slot);
+  // Entry p, known already, is being defined.
+  NameRef define_known_name(NameKind kind, NameRef p, const uint8_t* text, int l);
   void check_conflict(const uint8_t* key, int key_len, int hp);
   void remove_from_prefix_chain(NameRef p, int hp);
 
@@ -61,12 +70,17 @@ class ExtractorNames : public NameTable {
   static constexpr int base_index_bits = 13;
   static_assert((1u << base_index_bits) >
                 extractor_max_name_index + extractor_max_name_index * 3 / 4);
-  uint32_t index_hash(const uint8_t* text, int l) const;
+  uint32_t index_hash(const uint8_t* text, int l) const {
+    // The slot order the hash gives does not matter, since a text has
+    // exactly one entry.
+    return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l)) >>
+                                 (64 - index_bits_));
+  }
 
   StringNumbering* strings_ = nullptr;
   int index_bits_;
   uint32_t index_size_;
-  std::vector<uint32_t> index_;
+  std::vector<IndexSlot> index_;
   std::array<uint32_t, chain_count> prefix_heads_{};
 };
 

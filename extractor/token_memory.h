@@ -160,7 +160,20 @@ class TokenMemory {
              static_cast<size_t>(fill)] = b;
     ++fill;
   }
-  void store_name(NameRef p) { store_token(PairKind::name, static_cast<int32_t>(p)); }
+  void store_name(NameRef p) {
+    // The two-byte form, the usual one, in one test and two stores.
+    int& fill = tok_fill[fill_bank];
+    if (!encoding_.wide() && fill + 2 <= capacity_) {
+      uint16_t v = name_token(p);
+      uint8_t* to = tok_mem_.data() + static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) +
+                    static_cast<size_t>(fill);
+      to[0] = static_cast<uint8_t>(v >> 8);
+      to[1] = static_cast<uint8_t>(v & 0xFF);
+      fill += 2;
+      return;
+    }
+    store_token(PairKind::name, static_cast<int32_t>(p));
+  }
   void store_section_ref(NameRef p) { store_token(PairKind::section_ref, static_cast<int32_t>(p)); }
   // A character of a string, a verbatim string or a comment.
   void store_character(uint8_t c) {
