@@ -69,7 +69,7 @@ void ConstantFolder::write_held_value() {
   if (observed_build && observer_) observer_->held_write(false);
 }
 
-void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
+void ConstantFolder::settle_before_item(ItemKind kind, int v, const uint8_t* chars) {
   for (bool settled = false; !settled;) {
     settled = true;
     switch (fold_state_) {
@@ -122,17 +122,6 @@ void ConstantFolder::emit_item(ItemKind kind, int v, const uint8_t* chars) {
         break;
     }
   }
-  touching_ = false;
-  if (piece_starts_) line_.mark_piece_cut();
-  piece_starts_ = false;
-  if (kind == item_symbol)
-    line_.append(static_cast<uint8_t>(v));
-  else
-    line_.append_chars(chars, v);
-  line_.flush_if_long();
-  if (kind == item_symbol && (v == ';' || v == '}')) line_.mark_semicolon();
-  fold_state_ = (kind == item_word || kind == item_fraction) ? FoldState::after_word
-                                                             : FoldState::after_symbol;
 }
 
 void ConstantFolder::emit_sign(int s) {

@@ -47,7 +47,41 @@ class ConstantFolder {
 
   // An item: the character v for item_symbol, otherwise the v characters
   // at chars.
-  void emit_item(ItemKind kind, int v, const uint8_t* chars = nullptr);
+  void emit_item(ItemKind kind, int v, const uint8_t* chars = nullptr) {
+    // After a symbol or a word nothing waits: the item gets its cut point
+    // and blank here. A waiting value or sign is settled first.
+    switch (fold_state_) {
+      case FoldState::after_word:
+        if (kind != item_fraction) {
+          if (!touching_) line_.mark_cut();
+          if (kind == item_word) line_.append(' ');
+        }
+        break;
+      case FoldState::after_symbol:
+        if (kind != item_fraction && !touching_) line_.mark_cut();
+        break;
+      case FoldState::no_break:
+        break;
+      default:
+        settle_before_item(kind, v, chars);
+        break;
+    }
+    touching_ = false;
+    if (piece_starts_) {
+      line_.mark_piece_cut();
+      piece_starts_ = false;
+    }
+    if (kind == item_symbol) {
+      line_.append(static_cast<uint8_t>(v));
+      line_.flush_if_long();
+      if (v == ';' || v == '}') line_.mark_semicolon();
+      fold_state_ = FoldState::after_symbol;
+      return;
+    }
+    line_.append_chars(chars, v);
+    line_.flush_if_long();
+    fold_state_ = kind == item_text ? FoldState::after_symbol : FoldState::after_word;
+  }
   void emit_sign(int s);
   void emit_value(int32_t v);
   void set_observer(ExtractionObserver* observer) { observer_ = observer; }
@@ -71,6 +105,9 @@ class ConstantFolder {
   FoldState fold_state() const { return fold_state_; }
 
  private:
+  // A value or sign waits before an item: it is written, as the item
+  // requires, and so is the item's cut point and blank.
+  void settle_before_item(ItemKind kind, int v, const uint8_t* chars);
   void write_held_value();
   void write_value_at_once(int32_t v);
   std::string_view last_short_word() const;

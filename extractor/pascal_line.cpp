@@ -4,10 +4,45 @@
 #include <cstring>
 
 #include "common/char_table.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lit::extractor {
 
+bool all_printable(const uint8_t* chars, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  // Moved by 96, the bytes 32 to 126 become -128 to -34 as signed bytes,
+  // every other byte is above -34: a block is told by one compare. The
+  // last block overlaps the one before; only bytes of the run are read.
+  const __m128i shift = _mm_set1_epi8(96), printable_top = _mm_set1_epi8(-34);
+  auto block_odd = [&](int at) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+    return _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(x, shift), printable_top)) != 0;
+  };
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16)
+      if (block_odd(i)) return false;
+    return i == n || !block_odd(n - 16);
+  }
+#endif
+  unsigned odd = 0;
+  for (; i < n; ++i) odd |= static_cast<uint8_t>(chars[i] - 32) > 126 - 32;
+  return odd == 0;
+}
+
 void PascalLine::append_decimal(uint32_t n) {
+  // One or two digits, the usual values, without the loop.
+  if (n < 10) {
+    append(static_cast<uint8_t>('0' + n));
+    return;
+  }
+  if (n < 100) {
+    append(static_cast<uint8_t>('0' + n / 10));
+    append(static_cast<uint8_t>('0' + n % 10));
+    return;
+  }
   char digits[12];
   int k = 0;
   do {
@@ -74,8 +109,11 @@ void PascalLine::remove_front(int n) {
   if (n < pas_len_)
     std::memmove(pas_line_.data(), pas_line_.data() + n, static_cast<size_t>(pas_len_ - n));
   pas_len_ -= n;
-  piece_cuts_ >>= static_cast<size_t>(n);
-  piece_cuts_.reset(0);
+  // A line without string pieces, the usual one, has no cut to move.
+  if (piece_cuts_.any()) {
+    piece_cuts_ >>= static_cast<size_t>(n);
+    piece_cuts_.reset(0);
+  }
 }
 
 int PascalLine::last_piece_cut() const {
@@ -124,23 +162,27 @@ void PascalLine::write_front(int n) {
 
 void PascalLine::write_file_line(int length, char joiner) {
   if (pas_file_) {
-    char out[pas_line_capacity + 3];
-    // A line of printable ASCII, the usual one, is copied as it stands: the
-    // character table leaves each of its characters as it is. The test is
-    // one pass without a branch per character.
-    unsigned odd = 0;
-    for (int i = 0; i < length; ++i)
-      odd |= static_cast<uint8_t>(pas_line_[static_cast<size_t>(i)] - 32) > 126 - 32;
-    if (odd == 0)
-      std::memcpy(out, pas_line_.data(), static_cast<size_t>(length));
-    else
+    // A line of printable ASCII, the usual one, is written as it stands:
+    // the character table leaves each of its characters as it is.
+    if (all_printable(pas_line_.data(), length)) {
+      pas_file_->write(reinterpret_cast<const char*>(pas_line_.data()),
+                       static_cast<size_t>(length));
+      char tail[3];
+      int end = 0;
+      if (joiner != 0) tail[end++] = joiner;
+      tail[end] = '\r';
+      tail[end + 1] = '\n';
+      pas_file_->write(tail, static_cast<size_t>(end) + 2);
+    } else {
+      char out[pas_line_capacity + 3];
       for (int i = 0; i < length; ++i)
         out[i] = printable(reporter_.character_table(), pas_line_[static_cast<size_t>(i)]);
-    int end = length;
-    if (joiner != 0) out[end++] = joiner;
-    out[end] = '\r';
-    out[end + 1] = '\n';
-    pas_file_->write(out, static_cast<size_t>(end) + 2);
+      int end = length;
+      if (joiner != 0) out[end++] = joiner;
+      out[end] = '\r';
+      out[end + 1] = '\n';
+      pas_file_->write(out, static_cast<size_t>(end) + 2);
+    }
   }
   ++line_number_;
   if (line_number_ % 100 == 0) {

@@ -53,6 +53,9 @@ inline void copy_short(uint8_t* to, const uint8_t* from, int n) {
   }
 }
 
+// Whether each of the n bytes is printable ASCII (32 to 126).
+bool all_printable(const uint8_t* chars, int n);
+
 class PascalLine {
  public:
   // The line keeps room for a full line, one more item and an object-code

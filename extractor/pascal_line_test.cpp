@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "extractor/pascal_writer_test_support.h"
@@ -60,6 +62,54 @@ TEST_F(PascalLineTest, WritesADotEveryHundredLines) {
   // 501 lines, and the empty last line that the final flush writes.
   EXPECT_EQ(line_number, 503);
   EXPECT_EQ(console.text(), ".....500");
+}
+
+// The block test of a run of bytes says what a byte-by-byte test says: for
+// every length across the blocks of sixteen up to the whole line, and one
+// byte outside 32 to 126 at every place (bytes above 127 too), or none.
+TEST(PascalLineBytesTest, AllPrintableAsTheByteByByteTest) {
+  std::array<uint8_t, PascalLine::pas_line_capacity> line{};
+  for (int n = 0; n <= PascalLine::pas_line_capacity; ++n) {
+    for (uint8_t odd : {uint8_t{0}, uint8_t{9}, uint8_t{31}, uint8_t{127}, uint8_t{128},
+                        uint8_t{200}, uint8_t{255}}) {
+      for (int at = -1; at < n; ++at) {
+        line.fill('a');
+        line[0] = ' ';
+        if (n > 1) line[static_cast<size_t>(n - 1)] = '~';
+        if (at >= 0) line[static_cast<size_t>(at)] = odd;
+        ASSERT_EQ(all_printable(line.data(), n), at < 0)
+            << "length " << n << " byte " << int{odd} << " at " << at;
+      }
+    }
+  }
+}
+
+// Short runs are copied as memcpy copies them, and nothing around them
+// changes.
+TEST(PascalLineBytesTest, ShortCopyAsMemcpy) {
+  for (int n = 1; n <= 40; ++n) {
+    std::array<uint8_t, 64> from{}, to{}, expected{};
+    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint8_t>(i * 7 + 1);
+    to.fill(0xEE);
+    expected = to;
+    std::memcpy(expected.data() + 3, from.data() + 5, static_cast<size_t>(n));
+    copy_short(to.data() + 3, from.data() + 5, n);
+    EXPECT_EQ(to, expected) << n;
+  }
+}
+
+// Values are written in decimal, as std::to_string writes them, across the
+// short forms and the long one.
+TEST_F(PascalLineTest, AppendsValuesInDecimal) {
+  for (uint32_t v : {0u, 1u, 9u, 10u, 11u, 42u, 99u, 100u, 101u, 999u, 1000u, 65535u, 2147483647u,
+                     4294967295u}) {
+    PascalLine l(reporter, line_number);
+    l.append('x');
+    l.append_decimal(v);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.pas_line()),
+                          static_cast<size_t>(l.pas_len())),
+              "x" + std::to_string(v));
+  }
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ void PascalWriter::write_program() {
       if (expander_.expansion_depth() == 0) return;
       c = next();
     }
+    // An identifier, the usual item, needs nothing of what dispatch looks
+    // at first.
+    if (c == x_identifier) {
+      if (observed_build && observer_) observer_->item_begins();
+      piece_ = StringPiece::none;
+      write_identifier();
+      c = -1;
+      continue;
+    }
     c = dispatch(c);
   }
 }
