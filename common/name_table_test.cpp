@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,44 @@ TEST(FormatterNameTable, OneEntryPerCategory) {
   NameRef plain = names.lookup_name(0, bytes("x1"), 2);
   EXPECT_NE(names.lookup_name(1, bytes("x1"), 2), plain);
   EXPECT_EQ(names.name_refs(plain), 0);
+}
+
+// Texts that share what a lookup compares first: the first eight
+// characters, or all of a shorter text. Each stays its own entry and is
+// found again, also once the format definitions have changed categories.
+TEST(FormatterNameTable, TextsThatShareTheirStartStayApart) {
+  CapturedConsole console;
+  Reporter reporter(console);
+  formatter::FormatterNames names(reporter);
+  std::vector<std::string> texts = {"", "a", "ab", "abc", "abcd", "abcdefg", "abcdefgh",
+                                    "abcdefghi", "abcdefghj", "abcdefgh_abcdefgh",
+                                    "abcdefgh_abcdefgi", "bbcdefgh_abcdefgh", "abcdefgx"};
+  // Enough of them that they meet in the index, at most slots apart.
+  // Longer ones first, so that a text met on the way to a shorter one may
+  // begin with it.
+  for (int i = 0; i < 4000; ++i) texts.push_back("abcdefgh" + std::to_string(i));
+  std::reverse(texts.begin(), texts.end());
+  std::vector<NameRef> refs;
+  for (const std::string& t : texts)
+    refs.push_back(names.lookup_name(0, bytes(t), static_cast<int>(t.size())));
+  // Each lookup entered a new name, numbered in turn.
+  for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(refs[i], refs[0] + i) << texts[i];
+  // A format definition gives an entry a reserved word's category; an
+  // ordinary lookup still finds it, a lookup with another one does not.
+  names.set_category(refs[5], 9);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    EXPECT_EQ(names.lookup_name(0, bytes(t), static_cast<int>(t.size())), refs[i]) << t;
+  }
+  EXPECT_EQ(names.lookup_name(9, bytes(texts[5]), static_cast<int>(texts[5].size())), refs[5]);
+  NameRef again = names.lookup_name(8, bytes(texts[5]), static_cast<int>(texts[5].size()));
+  EXPECT_NE(again, refs[5]);
+  // The index classes keep their own entries of the same texts.
+  for (uint16_t category = 1; category <= 3; ++category) {
+    NameRef p = names.lookup_name(category, bytes(texts[9]), static_cast<int>(texts[9].size()));
+    EXPECT_NE(p, refs[9]);
+    EXPECT_EQ(names.lookup_name(category, bytes(texts[9]), static_cast<int>(texts[9].size())), p);
+  }
 }
 
 TEST(FormatterNameTable, Index4984IsTheLast) {

@@ -8,13 +8,13 @@ FormatterNames::FormatterNames(Reporter& reporter, int k)
     : NameTable(reporter, formatter_bank_capacity * k, formatter_max_name_index * k),
       index_bits_(scaled_index_bits(base_index_bits, k)),
       index_size_(1u << index_bits_),
-      index_(index_size_, 0) {
+      index_(index_size_) {
   reset();
 }
 
 void FormatterNames::reset() {
   NameTable::reset();
-  index_.assign(index_size_, 0);
+  index_.assign(index_size_, IndexSlot{});
 }
 
 // The slot order the hash gives does not matter, since a text has at most
@@ -27,14 +27,19 @@ uint32_t FormatterNames::index_hash(const uint8_t* text, int l, uint32_t cls) co
 
 NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int l) {
   // A lookup with a reserved word's own category finds only that category;
-  // an ordinary one finds ordinary and reserved entries alike.
+  // an ordinary one finds ordinary and reserved entries alike, which is
+  // every entry of its class, as an index entry's class is its category.
   uint32_t cls = category_class(category);
   uint32_t slot = index_hash(text, l, cls);
-  for (; index_[slot] != 0; slot = (slot + 1) & (index_size_ - 1)) {
-    NameRef p = index_[slot];
-    if (category_class(name_kind[p]) != cls || !equals(p, text, l)) continue;
-    uint32_t c = name_kind[p];
-    if (c == category || (category == wc_ordinary && c > last_index_category)) return p;
+  const uint32_t mask = index_size_ - 1;
+  const uint64_t head = head_of(text, l);
+  for (;; slot = (slot + 1) & mask) {
+    const IndexSlot& s = index_[slot];
+    if (s.name == 0) break;
+    if (s.head != head || s.length != l || s.cls != cls) continue;
+    if (l > 8 && !same_bytes(chars(s.name) + 8, text + 8, l - 8)) continue;
+    if (category > last_index_category && name_kind[s.name] != category) continue;
+    return s.name;
   }
   int h = hash(text, l);
   NameRef p = static_cast<NameRef>(name_count);
@@ -43,7 +48,7 @@ NameRef FormatterNames::lookup_name(uint16_t category, const uint8_t* text, int 
   store_new_entry(text, l);
   name_kind[p] = category;
   name_meaning[p] = 0;
-  index_[slot] = p;
+  index_[slot] = IndexSlot{p, static_cast<uint16_t>(l), static_cast<uint16_t>(cls), head};
   return p;
 }
 

@@ -39,15 +39,28 @@ class FormatterNames : public NameTable {
   // in. An entry's category stays within its class (ordinary or reserved,
   // or one index kind), and a text has at most one entry per class, so the
   // class is part of the key.
-  // It grows with the capacity factor.
-  static constexpr int base_index_bits = 15;
+  // It grows with the capacity factor. At most 61% of its slots are taken.
+  static constexpr int base_index_bits = 13;
+  // A slot keeps what tells most texts apart: a lookup that finds its name
+  // reads one slot and, for a name of more than eight characters, the rest
+  // of its characters. The class of an entry never changes, so it can be
+  // kept here; its category can (a format definition sets it).
+  struct IndexSlot {
+    NameRef name = 0;
+    uint16_t length = 0;
+    uint16_t cls = 0;
+    uint64_t head = 0;  // the first eight characters, or all of a shorter name
+  };
+  static uint64_t head_of(const uint8_t* text, int l) {
+    return l >= 8 ? name_bytes::load8(text) : name_bytes::short_word(text, l);
+  }
   static uint32_t category_class(uint32_t category) {
     return category > last_index_category ? 0 : category;
   }
   uint32_t index_hash(const uint8_t* text, int l, uint32_t cls) const;
   int index_bits_;
   uint32_t index_size_;
-  std::vector<uint32_t> index_;
+  std::vector<IndexSlot> index_;
 };
 
 }  // namespace lit::formatter
