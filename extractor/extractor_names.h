@@ -57,9 +57,9 @@ class ExtractorNames : public NameTable {
     const uint8_t* chars = nullptr;
   };
   // The new entry of the text, whose slot in the index is free.
-  NameRef enter_name(NameKind kind, const uint8_t* text, int l, int double_count, uint32_t slot);
+  [[gnu::noinline]] NameRef enter_name(NameKind kind, const uint8_t* text, int l, int double_count, uint32_t slot);
   // Entry p, known already, is being defined.
-  NameRef define_known_name(NameKind kind, NameRef p, const uint8_t* text, int l);
+  [[gnu::noinline]] NameRef define_known_name(NameKind kind, NameRef p, const uint8_t* text, int l);
   void check_conflict(const uint8_t* key, int key_len, int hp);
   void remove_from_prefix_chain(NameRef p, int hp);
 

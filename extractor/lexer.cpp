@@ -274,7 +274,7 @@ int Lexer::scan_token_in_full() {
       if (eight_bit_letters)
         for (; identifier_chars[buf[end]] || buf[end] >= 128; ++end) eight_bit |= buf[end] >= 128;
       else
-        while (identifier_chars[buf[end]]) ++end;
+        end = identifier_end(buf, end);
       line_.line_pos = end;
       // A word with such a byte is a name even of one letter: the byte
       // alone would be no token.

@@ -55,36 +55,43 @@ class Lexer {
  private:
   bool line_used_up() const { return line_.line_pos > line_.line_end; }
   uint8_t at(int i) const { return line_[i]; }
-  // The usual tokens (a name, a letter, a digit, a sign that needs no look
-  // at the next byte) in a few steps; every other one in the full scan.
+  // The usual tokens (a name, a letter, a digit, ":=" or a sign that
+  // needs no look at the next byte) in a few steps; every other one in the
+  // full scan.
   int scan_token() {
-    if (!hex_digits_follow && !line_used_up() && !(keep_eight_bit && comment_level_ > 0)) {
-      const uint8_t* buf = line_.line_buf.data();
-      int pos = line_.line_pos;
-      int end = line_.line_end;
-      while (pos < end && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
-      uint8_t ch = buf[pos];
-      TokenStart kind = token_start(ch);
-      if (kind == TokenStart::itself) {
-        if (observed_build && observer_) observer_->token_started(pos);
-        line_.line_pos = pos + 1;
-        return ch;
-      }
-      if (kind == TokenStart::identifier && !(pos > 0 && is_digit(buf[pos - 1]))) {
-        if (observed_build && observer_) observer_->token_started(pos);
-        // The blank after the line stops the scan.
-        int e = identifier_end(buf, pos + 1);
-        line_.line_pos = e;
-        if (e - pos >= 2) {
-          lex_start = pos;
-          lex_end = e;
-          return x_identifier;
-        }
-        return ch;
-      }
-      line_.line_pos = pos;
+    int t = short_token();
+    return t >= 0 ? t : scan_token_in_full();
+  }
+  // A usual token as the full scan takes it, or -1 with the blanks before
+  // the token passed over (as the full scan passes them) when it is not
+  // one or the line is used up.
+  int short_token() {
+    if (hex_digits_follow || line_used_up() || (keep_eight_bit && comment_level_ > 0)) return -1;
+    const uint8_t* buf = line_.line_buf.data();
+    int pos = line_.line_pos;
+    int end = line_.line_end;
+    while (pos < end && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
+    uint8_t ch = buf[pos];
+    TokenStart kind = token_start(ch);
+    if (kind == TokenStart::itself) {
+      if (observed_build && observer_) observer_->token_started(pos);
+      line_.line_pos = pos + 1;
+      return ch;
     }
-    return scan_token_in_full();
+    if (kind == TokenStart::identifier && !(pos > 0 && is_digit(buf[pos - 1]))) {
+      if (observed_build && observer_) observer_->token_started(pos);
+      // The blank after the line stops the scan.
+      int e = identifier_end(buf, pos + 1);
+      line_.line_pos = e;
+      if (e - pos >= 2) {
+        lex_start = pos;
+        lex_end = e;
+        return x_identifier;
+      }
+      return ch;
+    }
+    line_.line_pos = pos;
+    return -1;
   }
   static TokenStart token_start(uint8_t c);
   int scan_token_in_full();
