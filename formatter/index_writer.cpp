@@ -25,6 +25,23 @@ const std::array<uint8_t, collation_size>& collation_order() {
   return order;
 }
 
+namespace {
+
+// The position of each character in the collating order; the upper-case
+// letters, folded before the names are sorted, have none.
+const std::array<uint8_t, 256>& collation_rank() {
+  static const std::array<uint8_t, 256> rank = [] {
+    std::array<uint8_t, 256> r{};
+    const auto& order = collation_order();
+    for (int i = 0; i < collation_size; ++i)
+      r[order[static_cast<size_t>(i)]] = static_cast<uint8_t>(i);
+    return r;
+  }();
+  return rank;
+}
+
+}  // namespace
+
 void IndexWriter::write_index() {
   if (state_.any_change) {
     // Just the changed sections, separated by ", ", the last one followed by ".".
@@ -44,12 +61,12 @@ void IndexWriter::write_index() {
   out_.end_output_line();
 
   index_buckets_.fill(0);
+  used_bucket_count_ = 0;
   for (int h = 0; h < NameTable::chain_count; ++h) {
     for (NameRef p = names_.hash_heads[static_cast<size_t>(h)]; p != 0; p = names_.name_link[p]) {
       if (names_.name_refs(p) == 0) continue;
       uint8_t c = names_.length(p) > 0 ? folded(names_.char_at(p, 0)) : 0;
-      bucket_next_[p] = index_buckets_[c];
-      index_buckets_[c] = p;
+      put_in_bucket(p, c);
     }
   }
   sort_group_count_ = 0;
@@ -61,8 +78,7 @@ void IndexWriter::write_index() {
       for (NameRef p = g.first; p != 0;) {
         NameRef next = bucket_next_[p];
         uint8_t c = names_.length(p) > g.depth ? folded(names_.char_at(p, g.depth)) : 0;
-        bucket_next_[p] = index_buckets_[c];
-        index_buckets_[c] = p;
+        put_in_bucket(p, c);
         p = next;
       }
       push_buckets(g.depth + 1);
@@ -76,15 +92,26 @@ void IndexWriter::write_index() {
 }
 
 void IndexWriter::push_buckets(int d) {
-  const auto& order = collation_order();
-  for (int i = collation_size - 1; i >= 0; --i) {
-    uint8_t c = order[static_cast<size_t>(i)];
-    if (index_buckets_[c] == 0) continue;
+  // The buckets in use go on the stack from the last in the collating
+  // order to the first, so that the first comes off first; only they are
+  // looked at, in order of their rank.
+  const auto& rank = collation_rank();
+  int n = used_bucket_count_;
+  for (int i = 1; i < n; ++i) {
+    uint8_t c = used_buckets_[static_cast<size_t>(i)];
+    int j = i;
+    for (; j > 0 && rank[used_buckets_[static_cast<size_t>(j - 1)]] < rank[c]; --j)
+      used_buckets_[static_cast<size_t>(j)] = used_buckets_[static_cast<size_t>(j - 1)];
+    used_buckets_[static_cast<size_t>(j)] = c;
+  }
+  used_bucket_count_ = 0;
+  for (int k = 0; k < n; ++k) {
+    uint8_t c = used_buckets_[static_cast<size_t>(k)];
     if (sort_group_count_ >= max_groups_) reporter_.report_overflow("sorting");
     ++sort_group_count_;
     // A name can be at most 255 characters long when it is sorted by its
     // 255th; past that its group counts as equal names.
-    uint8_t depth = i == 0 || d >= 255 ? 255 : static_cast<uint8_t>(d);
+    uint8_t depth = rank[c] == 0 || d >= 255 ? 255 : static_cast<uint8_t>(d);
     sort_groups_[static_cast<size_t>(sort_group_count_)] = SortGroup{depth, index_buckets_[c]};
     index_buckets_[c] = 0;
   }

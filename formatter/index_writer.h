@@ -50,6 +50,12 @@ class IndexWriter {
     uint8_t depth;
     NameRef first;
   };
+  // Enters name p in the bucket of character c.
+  void put_in_bucket(NameRef p, uint8_t c) {
+    if (index_buckets_[c] == 0) used_buckets_[static_cast<size_t>(used_bucket_count_++)] = c;
+    bucket_next_[p] = index_buckets_[c];
+    index_buckets_[c] = p;
+  }
   void push_buckets(int d);
   void write_entry(NameRef q);
   static uint8_t folded(uint8_t c) {
@@ -65,6 +71,9 @@ class IndexWriter {
   FormatterState& state_;
   Reporter& reporter_;
   std::array<NameRef, 256> index_buckets_{};
+  // The characters whose buckets are not empty, in the order first used.
+  std::array<uint8_t, 256> used_buckets_{};
+  int used_bucket_count_ = 0;
   std::vector<NameRef> bucket_next_;
   int max_groups_;
   std::vector<SortGroup> sort_groups_;

@@ -125,15 +125,37 @@ void QelOutput::split_output_line() {
 }
 
 void QelOutput::put_section_number(int n) {
-  char digits[12];
-  char* const last = digits + sizeof digits;
-  char* first = last;
   unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
-  do {
-    *--first = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  put_text(std::string_view(first, static_cast<size_t>(last - first)));
+  int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+  for (unsigned rest = v / 10000; rest != 0; rest /= 10) ++digits;
+  if (qel_len + digits <= line_length) {
+    // Written from the last two digits back, in place.
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint8_t* out = qel_line_.data() + qel_len + digits + 1;
+    for (; v >= 100; v /= 100) {
+      out -= 2;
+      std::memcpy(out, pairs + 2 * (v % 100), 2);
+    }
+    if (v >= 10) {
+      out -= 2;
+      std::memcpy(out, pairs + 2 * v, 2);
+    } else {
+      *--out = static_cast<uint8_t>('0' + v);
+    }
+    qel_len += digits;
+  } else {
+    char text[12];
+    char* const last = text + sizeof text;
+    char* first = last;
+    do {
+      *--first = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    put_text(std::string_view(first, static_cast<size_t>(last - first)));
+  }
   if (n >= 0 && n < static_cast<int>(state_.section_changed.size()) &&
       state_.section_changed[static_cast<size_t>(n)])
     put_text(qel::changed_mark);
