@@ -32,7 +32,10 @@ struct TokenOutput::Walk {
         tokens(o.store_.token_data()),
         begins(o.store_.text_begin_data()),
         stack(o.out_stack_.data()),
-        base(o.store_.kind_base()) {
+        base(o.store_.kind_base()),
+        section_base(3 * base),
+        text_base(4 * base),
+        max_depth(o.max_levels_) {
     load();
   }
 
@@ -45,14 +48,6 @@ struct TokenOutput::Walk {
   void store() {
     output.current_ = OutputLevel{end, pos, mode};
     output.stack_depth = depth;
-  }
-
-  [[gnu::always_inline]] void push(int t) {
-    if (depth == output.max_levels_) output.reporter_.report_overflow("stack");
-    if (depth > 0) stack[depth] = OutputLevel{end, pos, mode};
-    ++depth;
-    pos = static_cast<int>(begins[t]);
-    end = static_cast<int>(begins[t + 1]);
   }
 
   // The next character, output control or item code, going into texts
@@ -70,31 +65,52 @@ struct TokenOutput::Walk {
         mode = l.level_mode;
       }
       TokenValue v = tokens[pos++];
-      // A character or output control; or an eight-bit token, written as
-      // its byte by the default case of write_tokens.
-      if (v < 2 * eight_bit_token_base) return static_cast<int>(v);
-      if (v >= 4 * base) {
-        if (v < 6 * base) {
-          bool inner = v >= 5 * base;
-          int t = static_cast<int>(v - (inner ? 5 : 4) * base);
+      for (;;) {
+        // A character or output control; or an eight-bit token, written as
+        // its byte by the default case of write_tokens.
+        if (v < 2 * eight_bit_token_base) return static_cast<int>(v);
+        TokenValue text = v - text_base;
+        if (text < 2 * base) {
+          bool inner = text >= base;
+          int t = static_cast<int>(inner ? text - base : text);
           output.output_name_ = static_cast<NameRef>(t);
-          push(t);
+          if (depth == max_depth) output.reporter_.report_overflow("stack");
+          int first = static_cast<int>(begins[t]);
+          int last = static_cast<int>(begins[t + 1]);
+          // A text of one character, control or name in the same mode is
+          // read in place: its level would come off the stack at the next
+          // read, before anything looks at the stack. A section name, which
+          // may write a list of its own above it, takes its level.
+          if (!inner && last - first == 1) {
+            TokenValue u = tokens[first];
+            if (u < section_base && u != item_section_name) {
+              v = u;
+              continue;
+            }
+          }
+          // The level being read is at depth 1 or more, so it is saved.
+          stack[depth] = OutputLevel{end, pos, mode};
+          ++depth;
+          pos = first;
+          end = last;
           if (inner) mode = mode_inner;
-          continue;
+          break;
         }
-        output.output_name_ = static_cast<NameRef>(v % base);
+        if (v >= text_base) {
+          output.output_name_ = static_cast<NameRef>(v % base);
+          return item_identifier;
+        }
+        if (v >= section_base) {
+          output.output_name_ = static_cast<NameRef>(v - section_base);
+          return item_section_name;
+        }
+        if (v >= 2 * base) {
+          output.output_name_ = static_cast<NameRef>(v - 2 * base);
+          return item_reserved_word;
+        }
+        output.output_name_ = static_cast<NameRef>(v >= base ? v - base : v);
         return item_identifier;
       }
-      if (v >= 3 * base) {
-        output.output_name_ = static_cast<NameRef>(v - 3 * base);
-        return item_section_name;
-      }
-      if (v >= 2 * base) {
-        output.output_name_ = static_cast<NameRef>(v - 2 * base);
-        return item_reserved_word;
-      }
-      output.output_name_ = static_cast<NameRef>(v >= base ? v - base : v);
-      return item_identifier;
     }
   }
 
@@ -103,6 +119,9 @@ struct TokenOutput::Walk {
   const uint32_t* begins;
   OutputLevel* stack;
   TokenValue base;
+  TokenValue section_base;
+  TokenValue text_base;
+  int max_depth;
   int pos = 0;
   int end = 0;
   int depth = 0;
