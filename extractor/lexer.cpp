@@ -54,6 +54,11 @@ constexpr std::array<TokenStart, 256> make_token_starts() {
   // one that opens a string, a comment, a control code or hexadecimal
   // digits, and the blanks.
   for (const char* q = "$\"@.:=<>(*{ \t"; *q != 0; ++q) t[static_cast<uint8_t>(*q)] = TokenStart::other;
+  // The codes of a comment's opening and closing, which no line holds, are
+  // left to the full scan too: a short token never changes the comment
+  // level.
+  t[x_comment_open] = TokenStart::other;
+  t[x_comment_close] = TokenStart::other;
   return t;
 }
 constexpr std::array<TokenStart, 256> token_starts = make_token_starts();

@@ -31,7 +31,10 @@ class Lexer {
   int skip_to_control();
   void pass_comment();
   int next_token() {
-    int t = scan_token();
+    // A short token opens, closes or begins nothing.
+    int t = short_token();
+    if (t >= 0) return t;
+    t = scan_token_in_full();
     if (t == x_comment_open)
       ++comment_level_;
     else if (t == x_comment_close && comment_level_ > 0)
@@ -55,16 +58,10 @@ class Lexer {
  private:
   bool line_used_up() const { return line_.line_pos > line_.line_end; }
   uint8_t at(int i) const { return line_[i]; }
-  // The usual tokens (a name, a letter, a digit, ":=" or a sign that
-  // needs no look at the next byte) in a few steps; every other one in the
-  // full scan.
-  int scan_token() {
-    int t = short_token();
-    return t >= 0 ? t : scan_token_in_full();
-  }
-  // A usual token as the full scan takes it, or -1 with the blanks before
-  // the token passed over (as the full scan passes them) when it is not
-  // one or the line is used up.
+  // The usual tokens (a name, a letter, a digit, a sign that needs no look
+  // at the next byte) in a few steps: such a token as the full scan takes
+  // it, or -1 with the blanks before the token passed over (as the full
+  // scan passes them) when it is not one or the line is used up.
   int short_token() {
     if (hex_digits_follow || line_used_up() || (keep_eight_bit && comment_level_ > 0)) return -1;
     const uint8_t* buf = line_.line_buf.data();
