@@ -78,7 +78,9 @@ void QelOutput::put_text_run_and_end_line(const uint8_t* s, size_t n) {
     return;
   }
   if (file_) {
-    file_->write(reinterpret_cast<const char*>(qel_line_.data()) + 1, static_cast<size_t>(qel_len));
+    if (qel_len > 0)
+      file_->write(reinterpret_cast<const char*>(qel_line_.data()) + 1,
+                   static_cast<size_t>(qel_len));
     file_->write(reinterpret_cast<const char*>(s), j);
     file_->end_line();
   }
@@ -225,21 +227,38 @@ void QelOutput::put_macro_and_identifier(std::string_view macro, const Formatter
   int l = names.length(p);
   const uint8_t* s = names.chars(p);
   int m = static_cast<int>(macro.size());
-  // A name without an underscore that fits on the line with its macro and
-  // braces is stored as one run: the characters the loops below would put,
-  // with no break among them. Positions past qel_len hold no text, so a
+  // A name that fits on the line with its macro, braces and backslashes is
+  // stored as one run: the characters the loops below would put, with no
+  // break among them. Positions past qel_len hold no text, so the copy of a
   // name found to have an underscore leaves nothing behind.
   if (qel_len + m + l + 2 <= line_length) {
     uint8_t* out = qel_line_.data() + qel_len + 1;
-    if (copy_plain_name(out + m + 1, s, l)) {
+    bool plain = copy_plain_name(out + m + 1, s, l);
+    int room = line_length - qel_len - m - l - 2;
+    // A name with underscores fits when its backslashes do too.
+    if (!plain) {
+      int underscores = 0;
+      for (int i = 0; i < l && underscores <= room; ++i) underscores += s[i] == '_';
+      if (underscores > room) room = -1;
+    }
+    if (room >= 0) {
       // The macros of names are two characters long.
       if (m == 2)
         std::memcpy(out, macro.data(), 2);
       else
         std::memcpy(out, macro.data(), macro.size());
       out[m] = '{';
-      out[m + 1 + l] = '}';
-      qel_len += m + l + 2;
+      uint8_t* q = out + m + 1;
+      if (plain) {
+        q += l;
+      } else {
+        for (int i = 0; i < l; ++i) {
+          if (s[i] == '_') *q++ = '\\';
+          *q++ = s[i];
+        }
+      }
+      *q++ = '}';
+      qel_len += static_cast<int>(q - out);
       return;
     }
   }

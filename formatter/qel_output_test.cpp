@@ -179,7 +179,8 @@ TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
   const std::string names[] = {"x",        "ab",        "abcd",      "abcdefg",
                                "abcdefgh", "abcdefghi", "abcdefghijklmnopq",
                                "_a",       "a_",        "abcdefg_",  "abcdefgh_ij",
-                               "ab_cd",    std::string(30, 'n') + "_" + std::string(9, 'm')};
+                               "ab_cd",    "a__b_c_",   std::string(30, 'n') + "_" + std::string(9, 'm'),
+                               std::string(37, '_')};
   const std::string macros[] = {"", "\\\\", "\\&"};
   const std::string fills[] = {"a ", "\\\\a", "aaaa"};
   auto one_by_one = [](QelOutput& out, const std::string& s) {

@@ -48,10 +48,10 @@ __attribute__((target("avx2"))) const uint8_t* find_in_blocks32(const uint8_t* p
 }
 #endif
 
+// The machine's features are known before main begins; asking is one test.
 bool wide_blocks() {
 #ifdef LIT_QEL_SEARCH_32
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
+  return __builtin_cpu_supports("avx2");
 #else
   return false;
 #endif
