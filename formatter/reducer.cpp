@@ -1,6 +1,7 @@
 #include "formatter/reducer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -139,9 +140,18 @@ int Reducer::reduce() {
       ++text_top;
       text_begins[text_top] = static_cast<uint32_t>(token_top);
       if (k > 1) {
-        for (int i = j + k; i <= window_end; ++i) {
-          cat[i - k + 1] = cat[i];
-          text[i - k + 1] = text[i];
+        // The scraps after the replaced ones move down. Four places are
+        // moved at once when those past the tail lie in the gap before the
+        // unread input; what is read past the window's end lies within the
+        // store's slack beyond its last scrap.
+        if (window_end - (j + k) < 4 && j + 4 < next_unread) {
+          std::memmove(cat + j + 1, cat + j + k, 4);
+          std::memmove(text + j + 1, text + j + k, 4 * sizeof *text);
+        } else {
+          for (int i = j + k; i <= window_end; ++i) {
+            cat[i - k + 1] = cat[i];
+            text[i - k + 1] = text[i];
+          }
         }
         window_end -= k - 1;
       }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 #include "common/reporting.h"
 #include "common/run_stop.h"
+#include "formatter/production_index.h"
 #include "formatter/productions.h"
 #include "formatter/token_store.h"
 #include "platform/console.h"
@@ -574,6 +577,115 @@ TEST_F(ReducerTest, JoiningStopsWhenTokensRunShort) {
   add_scraps(*store, {S(CL, ")"), S(CL, "]")});
   fill_tokens_to(max_tokens - 8);
   EXPECT_EQ(reduce_to_stop(), "\n! Sorry, token capacity exceeded");
+}
+
+
+// ---------------------------------------------------------------------------
+// The reduction as plainly as it can be written: a vector of scraps with
+// texts as strings, rows tried one by one, replaced scraps erased. The
+// reducer must fire the same rows and give the same text for any sequence.
+
+struct PlainResult {
+  std::vector<int> rows;
+  std::string text;
+};
+
+PlainResult reduce_plainly(const std::vector<ScrapSpec>& input) {
+  struct Scrap {
+    ScrapCategory cat;
+    std::string text;
+  };
+  std::vector<Scrap> window;
+  size_t next = 0;
+  PlainResult result;
+  int pos = 0;
+  for (;;) {
+    while (window.size() < static_cast<size_t>(pos) + 4 && next < input.size()) {
+      window.push_back({input[next].cat, std::string(input[next].text)});
+      ++next;
+    }
+    if (static_cast<size_t>(pos) >= window.size()) break;
+    std::array<ScrapCategory, 4> cats{};
+    for (size_t s = 0; s < 4; ++s)
+      cats[s] = pos + s < window.size() ? window[pos + s].cat : cat_none;
+    const Production* row = ProductionIndex::find_row_by_row(cats.data());
+    if (!row) {
+      ++pos;
+      continue;
+    }
+    const size_t j = static_cast<size_t>(pos) + static_cast<size_t>(row->replaced.first) - 1;
+    const size_t k = static_cast<size_t>(row->replaced.count);
+    if (!row->translation.unchanged()) {
+      std::string text;
+      for (const TranslationItem& it : row->translation.view()) {
+        if (it.is_scrap)
+          text += window[static_cast<size_t>(pos + it.slot() - 1)].text;
+        else if (it.value >= ctl_infix_op && it.value <= ctl_list_end)
+          text += control_name(it.value);
+        else
+          text += static_cast<char>(it.value);
+      }
+      window[j].text = text;
+      window.erase(window.begin() + static_cast<std::ptrdiff_t>(j + 1),
+                   window.begin() + static_cast<std::ptrdiff_t>(j + k));
+    }
+    window[j].cat = row->new_cat;
+    pos = std::max(pos + row->move, 0);
+    result.rows.push_back(row->number);
+  }
+  if (window.size() == 1 && window[0].cat != cat_formula) {
+    result.text = window[0].text;
+  } else {
+    for (size_t i = 0; i < window.size(); ++i) {
+      if (i > 0) result.text += ' ';
+      const bool formula = window[i].cat == cat_formula;
+      result.text += formula ? "$" + window[i].text + "$" : window[i].text;
+    }
+  }
+  return result;
+}
+
+// Random sequences of the scanner's categories, with runs of the ones the
+// rows join most, from a fixed seed; some below an enclosing sequence.
+TEST(ReducerAgainstPlainReduction, FiresTheSameRowsAndGivesTheSameText) {
+  std::mt19937 random(20270104);
+  static const char* const texts[] = {"a", "b", "[line]c", "d[cancel]", "e"};
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::uniform_int_distribution<int> length(0, trial % 10 == 0 ? 200 : 30);
+    std::uniform_int_distribution<int> any(cat_plain, cat_section_ref);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::vector<ScrapSpec> scraps;
+    const int n = length(random);
+    for (int i = 0; i < n; ++i) {
+      const int choice = pick(random);
+      const ScrapCategory cat = choice < 3 ? cat_formula
+                                : choice < 5 ? cat_plain
+                                             : static_cast<ScrapCategory>(any(random));
+      if (pick(random) == 0)
+        scraps.push_back(E(cat));
+      else
+        scraps.push_back(S(cat, texts[static_cast<size_t>(pick(random)) % 5]));
+    }
+    const PlainResult expected = reduce_plainly(scraps);
+
+    CapturedConsole console;
+    Reporter reporter(console);
+    auto store = std::make_unique<TokenStore>(reporter);
+    Reducer reducer(*store, reporter);
+    std::vector<int> fired;
+    if (trial % 2 == 0) reducer.set_trace([&fired](int row) { fired.push_back(row); });
+    if (trial % 3 == 0) {
+      add_scraps(*store, {S(cat_plain, "outer"), S(cat_formula, "f")});
+      store->scrap_floor = store->scrap_top + 1;
+    }
+    add_scraps(*store, scraps);
+    const std::string text = flatten(*store, reducer.reduce_scraps());
+    EXPECT_EQ(text, expected.text) << "trial " << trial;
+    if (trial % 2 == 0) {
+      EXPECT_EQ(fired, expected.rows) << "trial " << trial;
+    }
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
