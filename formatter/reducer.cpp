@@ -94,7 +94,10 @@ int Reducer::reduce() {
     // category 0.
     while (window_end < parse_pos + 3) {
       if (next_unread > top) {
-        for (int i = window_end + 1; i <= parse_pos + 3; ++i) cat[i] = cat_none;
+        // The parse position is at most one past the window's end; the
+        // places past it are free once the input is all read, and within
+        // the store's slack.
+        std::memset(cat + window_end + 1, cat_none, 4);
         break;
       }
       ++window_end;
