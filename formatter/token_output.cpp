@@ -35,7 +35,8 @@ struct TokenOutput::Walk {
         base(o.store_.kind_base()),
         section_base(3 * base),
         text_base(4 * base),
-        max_depth(o.max_levels_) {
+        bottom(stack + 1),
+        limit(stack + o.max_levels_) {
     load();
   }
 
@@ -43,11 +44,11 @@ struct TokenOutput::Walk {
     pos = output.current_.level_pos;
     end = output.current_.level_end;
     mode = output.current_.level_mode;
-    depth = output.stack_depth;
+    top = stack + output.stack_depth;
   }
   void store() {
     output.current_ = OutputLevel{end, pos, mode};
-    output.stack_depth = depth;
+    output.stack_depth = static_cast<int>(top - stack);
   }
 
   // The next character, output control or item code, going into texts
@@ -57,12 +58,11 @@ struct TokenOutput::Walk {
       while (pos == end) {
         // The outermost list ends with its end token, so the stack never
         // runs dry; should it, the list simply ends.
-        if (depth <= 1) return ctl_list_end;
-        --depth;
-        const OutputLevel& l = stack[depth];
-        pos = l.level_pos;
-        end = l.level_end;
-        mode = l.level_mode;
+        if (top <= bottom) return ctl_list_end;
+        --top;
+        pos = top->level_pos;
+        end = top->level_end;
+        mode = top->level_mode;
       }
       TokenValue v = tokens[pos++];
       for (;;) {
@@ -72,9 +72,9 @@ struct TokenOutput::Walk {
         TokenValue text = v - text_base;
         if (text < 2 * base) {
           bool inner = text >= base;
-          int t = static_cast<int>(inner ? text - base : text);
+          int t = static_cast<int>(text - (inner ? base : 0));
           output.output_name_ = static_cast<NameRef>(t);
-          if (depth == max_depth) output.reporter_.report_overflow("stack");
+          if (top == limit) output.reporter_.report_overflow("stack");
           int first = static_cast<int>(begins[t]);
           int last = static_cast<int>(begins[t + 1]);
           // A text of one character, control or name in the same mode is
@@ -89,11 +89,12 @@ struct TokenOutput::Walk {
             }
           }
           // The level being read is at depth 1 or more, so it is saved.
-          stack[depth] = OutputLevel{end, pos, mode};
-          ++depth;
+          *top++ = OutputLevel{end, pos, mode};
           pos = first;
           end = last;
-          if (inner) mode = mode_inner;
+          // Inner mode is 0: an inner text clears the mode, a text keeps it.
+          static_assert(mode_inner == 0 && mode_outer == 1);
+          mode &= static_cast<uint8_t>(!inner);
           break;
         }
         if (v >= text_base) {
@@ -121,10 +122,13 @@ struct TokenOutput::Walk {
   TokenValue base;
   TokenValue section_base;
   TokenValue text_base;
-  int max_depth;
+  // top is the stack plus the depth: the levels saved below the one being
+  // read are stack[1] to top[-1], and a push stores at top.
+  OutputLevel* bottom;
+  OutputLevel* limit;
   int pos = 0;
   int end = 0;
-  int depth = 0;
+  OutputLevel* top = nullptr;
   uint8_t mode = mode_outer;
 };
 
