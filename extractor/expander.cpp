@@ -131,7 +131,27 @@ int32_t Expander::read_long_section_number() {
   return static_cast<int32_t>(v);
 }
 
+// An identifier in the two-byte form, the usual token here, is taken at
+// once; every other token by the whole machine.
 int Expander::next_token_in_full() {
+  if (expansion_depth_ != 0 && !tokens_.encoding().wide() &&
+      current_.end_pos - current_.read_pos >= 2) {
+    const uint8_t* at = current_.bank + current_.read_pos;
+    uint32_t v = static_cast<uint32_t>(at[0]) << 8 | at[1];
+    if (v >= name_token_base && v < eight_bit_token_base) {
+      uint32_t n = v - name_token_base;
+      if (n < names_.name_kind.size() && names_.name_kind[n] == kind_ordinary) {
+        if (observed_build && observer_) observer_->token_read(current_.text, current_.read_pos);
+        current_.read_pos += 2;
+        output_value = static_cast<int32_t>(n);
+        return x_identifier;
+      }
+    }
+  }
+  return next_token_in_turn();
+}
+
+int Expander::next_token_in_turn() {
   for (;;) {
     if (expansion_depth_ == 0) return 0;
     if (current_.read_pos == current_.end_pos) {
@@ -145,19 +165,6 @@ int Expander::next_token_in_full() {
       continue;
     }
     if (observed_build && observer_) observer_->token_read(current_.text, current_.read_pos);
-    // An identifier in the two-byte form, the usual token here, at once.
-    if (!tokens_.encoding().wide() && current_.end_pos - current_.read_pos >= 2) {
-      const uint8_t* at = current_.bank + current_.read_pos;
-      uint32_t v = static_cast<uint32_t>(at[0]) << 8 | at[1];
-      if (v >= name_token_base && v < eight_bit_token_base) {
-        uint32_t n = v - name_token_base;
-        if (n < names_.name_kind.size() && names_.name_kind[n] == kind_ordinary) {
-          current_.read_pos += 2;
-          output_value = static_cast<int32_t>(n);
-          return x_identifier;
-        }
-      }
-    }
     uint8_t a = read_byte();
     if (a < 128) {
       if (a == param_token) {

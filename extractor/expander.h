@@ -53,6 +53,7 @@ class Expander {
 
  private:
   int next_token_in_full();
+  [[gnu::noinline]] int next_token_in_turn();
   void enter_level(NameRef p);
   void leave_level();
   bool take_argument(NameRef n);
