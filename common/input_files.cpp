@@ -70,42 +70,16 @@ size_t take_line_bytes(const uint8_t* p, size_t n, LineBuffer& line, int& len,
   return i;
 }
 
-// The usual line in one go: printable ASCII of at most the longest length,
-// ended by a line feed or a carriage return with or without one, all in the
-// buffer. Takes it into the line and returns its length, or returns -1 and
-// takes nothing (the line is read byte by byte then). Such a line holds no
-// byte the character table changes, and nothing of it is cut.
+// The usual line in one go (see take_plain_line in line_pass.h): its
+// length, or -1 with nothing taken. Such a line holds no byte the character
+// table changes, and nothing of it is cut.
 int take_plain_line(ReadBuffer& file, LineBuffer& line) {
-#ifdef __SSE2__
-  const uint8_t* p = file.data();
-  size_t n = file.available();
-  uint8_t* out = line.line_buf.data();
-  // As in take_line_bytes: moved by 96, printable ASCII is below -34.
-  const __m128i shift = _mm_set1_epi8(96), printable_top = _mm_set1_epi8(-34);
-  static_assert(LineBuffer::capacity >= LineBuffer::max_line_length + 1 + 16,
-                "a block stored at the end of the longest line must fit");
-  for (size_t i = 0; i + 16 <= n && i <= LineBuffer::max_line_length; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    unsigned odds = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(x, shift), printable_top)));
-    if (odds == 0) continue;
-    // The last block starts at 240, so a stop found lies within the longest line.
-    size_t len = i + static_cast<size_t>(__builtin_ctz(odds));
-    if (p[len] == 10) {
-      file.skip(len + 1);
-    } else if (p[len] == 13 && len + 1 < n) {
-      file.skip(p[len + 1] == 10 ? len + 2 : len + 1);
-    } else {
-      return -1;
-    }
-    return static_cast<int>(len);
-  }
-#else
-  (void)file;
-  (void)line;
-#endif
-  return -1;
+  static_assert(LineBuffer::capacity >= LineBuffer::max_line_length + 1 + plain_line_overrun,
+                "the blocks stored at the end of the longest line must fit");
+  size_t used = 0;
+  int len = lit::take_plain_line(file.data(), file.available(), line.line_buf.data(), used);
+  if (len >= 0) file.skip(used);
+  return len;
 }
 
 // The carriage return, line feed or both that end a raw line.
@@ -251,22 +225,38 @@ int InputFiles::pass_lines_without(int& stream_top, uint8_t other_stop) {
 }
 
 bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
+  // The usual line is taken on a short way; what may open or close a file,
+  // cut a line or translate it takes the long one.
+  if (stream_top != 0) {
+    Slot& s = slots_[stream_top];
+    if (int len = take_plain_line(*s.file, line); len >= 0) {
+      ++s.lines_read;
+      if (len > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
+        line.line_end = len;
+        open_include(stream_top, line);
+      } else {
+        last_line_cut_ = false;
+        while (len > 0 && line[len - 1] == ' ') --len;
+        line.line_end = len;
+        return true;
+      }
+    }
+  }
+  return read_line_slowly(stream_top, line);
+}
+
+bool InputFiles::read_line_slowly(int& stream_top, LineBuffer& line) {
   last_line_cut_ = false;
   for (;;) {
     line.line_end = 0;
     if (stream_top == 0) return false;
     Slot& s = slots_[stream_top];
-    bool needs_translation = false;
-    if (int len = take_plain_line(*s.file, line); len >= 0) {
-      line.line_end = len;
-    } else {
-      if (file_exhausted(s)) {
-        close_top(stream_top);
-        if (stream_top == 0) return false;
-        continue;
-      }
-      needs_translation = read_raw_line(*s.file, line, last_line_cut_);
+    if (file_exhausted(s)) {
+      close_top(stream_top);
+      if (stream_top == 0) return false;
+      continue;
     }
+    bool needs_translation = read_raw_line(*s.file, line, last_line_cut_);
     ++s.lines_read;
     if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
       open_include(stream_top, line);

@@ -63,6 +63,8 @@ class InputFiles {
     std::string name;    // as it was opened
     int lines_read = 0;  // raw lines taken from the file, include lines too
   };
+  // What read_line does with a line that is not the usual kind.
+  [[gnu::noinline]] bool read_line_slowly(int& stream_top, LineBuffer& line);
   bool file_exhausted(Slot& slot);
   void pass_raw_line(ReadBuffer& file);
   void open_include(int& stream_top, const LineBuffer& raw);

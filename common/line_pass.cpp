@@ -365,4 +365,94 @@ size_t pass_lines_without(const uint8_t* p, size_t n, uint8_t other_stop, int& l
   return line_pass_paths::pass_lines_without(line_pass_paths::widest(), p, n, other_stop, lines);
 }
 
+namespace {
+// The end of a plain line whose first byte past the printable ones is
+// p[len]: its length, with used set, or -1.
+int end_plain_line(const uint8_t* p, size_t n, size_t len, size_t& used) {
+  if (p[len] == 10) {
+    used = len + 1;
+  } else if (p[len] == 13 && len + 1 < n) {
+    used = p[len + 1] == 10 ? len + 2 : len + 1;
+  } else {
+    return -1;
+  }
+  return static_cast<int>(len);
+}
+
+int take_plain_bytes(const uint8_t* p, size_t n, uint8_t* out, size_t& used) {
+  for (size_t i = 0; i < n && i <= longest_line; ++i) {
+    uint8_t c = p[i];
+    if (c < 32 || c > 126) return end_plain_line(p, n, i, used);
+    out[i] = c;
+  }
+  return -1;
+}
+
+#ifdef __SSE2__
+int take_plain_blocks16(const uint8_t* p, size_t n, uint8_t* out, size_t& used) {
+  // As signed bytes moved by 96, printable ASCII (32 to 126) is -128 to -34
+  // and every other byte is above -34.
+  const __m128i shift = _mm_set1_epi8(96), printable_top = _mm_set1_epi8(-34);
+  // The last block starts at 240: a stop found lies within the longest line.
+  for (size_t i = 0; i + 16 <= n && i <= longest_line; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    unsigned odds = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(x, shift), printable_top)));
+    if (odds != 0) return end_plain_line(p, n, i + static_cast<size_t>(__builtin_ctz(odds)), used);
+  }
+  return -1;
+}
+#endif
+
+#ifdef LIT_LINE_PASS_32
+LIT_32 int take_plain_blocks32(const uint8_t* p, size_t n, uint8_t* out, size_t& used) {
+  const __m256i shift = _mm256_set1_epi8(96), printable_top = _mm256_set1_epi8(-34);
+  // The last block starts at 224 and ends at 255.
+  for (size_t i = 0; i + 32 <= n && i <= longest_line; i += 32) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), x);
+    unsigned odds = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_add_epi8(x, shift), printable_top)));
+    if (odds != 0) return end_plain_line(p, n, i + static_cast<size_t>(__builtin_ctz(odds)), used);
+  }
+  return -1;
+}
+#endif
+}  // namespace
+
+namespace line_pass_paths {
+int take_plain_line(Path path, const uint8_t* p, size_t n, uint8_t* out, size_t& used) {
+  switch (path) {
+    case Path::bytes:
+      break;
+    case Path::blocks16:
+#ifdef __SSE2__
+      return take_plain_blocks16(p, n, out, used);
+#else
+      break;
+#endif
+    case Path::blocks32:
+#ifdef LIT_LINE_PASS_32
+      return take_plain_blocks32(p, n, out, used);
+#else
+      break;
+#endif
+  }
+  return take_plain_bytes(p, n, out, used);
+}
+}  // namespace line_pass_paths
+
+int take_plain_line(const uint8_t* p, size_t n, uint8_t* out, size_t& used) {
+#ifdef LIT_LINE_PASS_32
+  static const bool wide = line_pass_paths::widest() == Path::blocks32;
+  if (wide) return take_plain_blocks32(p, n, out, used);
+#endif
+#ifdef __SSE2__
+  return take_plain_blocks16(p, n, out, used);
+#else
+  return take_plain_bytes(p, n, out, used);
+#endif
+}
+
 }  // namespace lit

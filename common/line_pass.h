@@ -27,4 +27,16 @@ size_t pass_lines_not_at(const uint8_t* p, size_t n, int& lines);
 // lines passed to lines.
 size_t pass_lines_without(const uint8_t* p, size_t n, uint8_t other_stop, int& lines);
 
+// Bytes past a plain line that take_plain_line may write into its output.
+constexpr size_t plain_line_overrun = 32;
+
+// The usual line at p[0]: printable ASCII of at most 255 characters, ended
+// by a line feed or by a carriage return with or without one after it, the
+// whole of it and its end in p[0..n) for certain. Copies its characters to
+// out (which has room for 255 + plain_line_overrun bytes: bytes after the
+// line may be written too), sets used to the bytes it takes with its end,
+// and returns its length; returns -1 for any other line (and takes nothing;
+// out may then hold anything).
+int take_plain_line(const uint8_t* p, size_t n, uint8_t* out, size_t& used);
+
 }  // namespace lit

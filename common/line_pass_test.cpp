@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/line_pass_paths.h"
 
@@ -96,6 +97,71 @@ TEST(LinePass, BlocksPassWhatBytesPass) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+struct Taken {
+  int length;
+  size_t used;
+  std::string text;
+  bool operator==(const Taken&) const = default;
+};
+
+Taken take(Path path, const std::string& s) {
+  uint8_t out[255 + plain_line_overrun] = {};
+  size_t used = 0;
+  int length = line_pass_paths::take_plain_line(path, reinterpret_cast<const uint8_t*>(s.data()),
+                                                s.size(), out, used);
+  if (length < 0) return {-1, 0, ""};
+  return {length, used, std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(length))};
+}
+
+// A plain line is taken alike on every path: lengths around the blocks and
+// the longest line, every line end and every byte that makes a line not
+// plain at every place, the end of the bytes just after the line.
+TEST(LinePass, BlocksTakeThePlainLinesBytesTake) {
+  const std::string odd_bytes = std::string("\t\x01\x1a\x7f\x80\xff", 6);
+  int compared = 0;
+  for (size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 200, 223, 224, 239, 240, 254, 255,
+                        256, 257, 270, 300}) {
+    std::string line;
+    for (size_t i = 0; i < length; ++i) line += static_cast<char>(' ' + (i * 7) % 95);
+    std::vector<std::string> texts;
+    for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\x1a"}) {
+      texts.push_back(line + end + "next line of some length\n");
+      texts.push_back(line + end);  // the buffer ends with the line end
+    }
+    texts.push_back(line);  // no line end in the buffer
+    for (size_t at = 0; at < length; at += 1 + at / 8)
+      for (char odd : odd_bytes) {
+        std::string t = line + "\nnext\n";
+        t[at] = odd;
+        texts.push_back(t);
+      }
+    for (const std::string& t : texts) {
+      Taken want = take(Path::bytes, t);
+      for (Path path : {Path::blocks16, Path::blocks32}) {
+        if (!line_pass_paths::available(path)) continue;
+        // The blocks take what the bytes take, or leave to the reader a line
+        // whose end they cannot see within whole blocks.
+        Taken got = take(path, t);
+        size_t width = path == Path::blocks16 ? 16 : 32;
+        if (got.length < 0 && want.length >= 0 &&
+            t.size() < static_cast<size_t>(want.length) / width * width + width)
+          continue;
+        ASSERT_EQ(got, want) << "length " << length << " path " << static_cast<int>(path);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
+  // What the bytes take, by the rules.
+  EXPECT_EQ(take(Path::bytes, "abc\r\nx"), (Taken{3, 5, "abc"}));
+  EXPECT_EQ(take(Path::bytes, "abc\rx"), (Taken{3, 4, "abc"}));
+  EXPECT_EQ(take(Path::bytes, "abc\r"), (Taken{-1, 0, ""}));
+  EXPECT_EQ(take(Path::bytes, "\n"), (Taken{0, 1, ""}));
+  EXPECT_EQ(take(Path::bytes, "a\tb\n"), (Taken{-1, 0, ""}));
+  EXPECT_EQ(take(Path::bytes, std::string(255, 'a') + "\n"), (Taken{255, 256, std::string(255, 'a')}));
+  EXPECT_EQ(take(Path::bytes, std::string(256, 'a') + "\n"), (Taken{-1, 0, ""}));
 }
 
 }  // namespace
