@@ -235,10 +235,11 @@ void QelOutput::put_macro_and_identifier(std::string_view macro, const Formatter
     uint8_t* out = qel_line_.data() + qel_len + 1;
     bool plain = copy_plain_name(out + m + 1, s, l);
     int room = line_length - qel_len - m - l - 2;
-    // A name with underscores fits when its backslashes do too.
-    if (!plain) {
+    // A name with underscores fits when its backslashes do too; they are
+    // counted only when there is less room than characters.
+    if (!plain && room < l) {
       int underscores = 0;
-      for (int i = 0; i < l && underscores <= room; ++i) underscores += s[i] == '_';
+      for (int i = 0; i < l; ++i) underscores += s[i] == '_';
       if (underscores > room) room = -1;
     }
     if (room >= 0) {
