@@ -34,10 +34,22 @@ const uint8_t* find_in_blocks16(const uint8_t* p, const uint8_t* limit) {
 }
 
 #ifdef LIT_QEL_SEARCH_32
-// Thirty-two bytes at a time, then the blocks of sixteen for the rest.
+// Sixty-four bytes at a time (a line of Qel text is mostly one step), then
+// thirty-two, then the blocks of sixteen for the rest.
 __attribute__((target("avx2"))) const uint8_t* find_in_blocks32(const uint8_t* p,
                                                                  const uint8_t* limit) {
   const __m256i at = _mm256_set1_epi8('@'), bar = _mm256_set1_epi8('|');
+  for (; limit - p >= 64; p += 64) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    __m256i hx = _mm256_or_si256(_mm256_cmpeq_epi8(x, at), _mm256_cmpeq_epi8(x, bar));
+    __m256i hy = _mm256_or_si256(_mm256_cmpeq_epi8(y, at), _mm256_cmpeq_epi8(y, bar));
+    if (!_mm256_testz_si256(_mm256_or_si256(hx, hy), _mm256_or_si256(hx, hy))) {
+      uint64_t hits = static_cast<uint32_t>(_mm256_movemask_epi8(hx)) |
+                      static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hy))) << 32;
+      return p + __builtin_ctzll(hits);
+    }
+  }
   for (; limit - p >= 32; p += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     unsigned hits = static_cast<unsigned>(_mm256_movemask_epi8(

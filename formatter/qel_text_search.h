@@ -10,8 +10,9 @@ namespace lit::formatter {
 const uint8_t* find_at_or_bar(const uint8_t* p, const uint8_t* limit);
 
 // The same search in blocks of the given width: 1, 16 or 32 bytes, the
-// last only where the machine has the instructions for it (the widest it
-// has is what find_at_or_bar uses). For comparing the widths in tests.
+// last (in steps of two blocks while they fit) only where the machine has
+// the instructions for it; the widest it has is what find_at_or_bar uses.
+// For comparing the widths in tests.
 const uint8_t* find_at_or_bar_in_blocks(int width, const uint8_t* p, const uint8_t* limit);
 bool has_blocks_of(int width);
 

@@ -32,14 +32,14 @@ TEST(QelTextSearch, FindsTheFirstAtSignOrBar) {
 }
 
 // Every width finds what the byte loop finds, with the hit before, in and
-// after the first blocks of 16 and 32 bytes and the limit anywhere up to
-// and past it, also where the limit cuts a block.
+// after the first blocks and steps of 16, 32 and 64 bytes and the limit
+// anywhere up to and past it, also where the limit cuts a block.
 TEST(QelTextSearch, EveryWidthFindsWhatTheByteLoopFinds) {
   for (char mark : {'@', '|'}) {
-    for (size_t hit = 0; hit <= 70; ++hit) {
-      std::string text(80, 'a');
+    for (size_t hit = 0; hit <= 140; ++hit) {
+      std::string text(150, 'a');
       text[hit] = mark;
-      text[75] = mark == '@' ? '|' : '@';
+      text[145] = mark == '@' ? '|' : '@';
       const auto* p = reinterpret_cast<const uint8_t*>(text.data());
       for (size_t limit = 0; limit <= text.size(); ++limit) {
         const uint8_t* want = find_at_or_bar_in_blocks(1, p, p + limit);
