@@ -245,6 +245,38 @@ void Lexer::skip_control_text() {
 }
 
 int Lexer::scan_token_in_full() {
+  // The blank after the line, where the short way stops, and the first
+  // token of the next line, which is most often a short one again.
+  if (!hex_digits_follow) {
+    for (;;) {
+      if (!line_used_up()) {
+        if (line_.line_pos != line_.line_end || line_[line_.line_end] != ' ') {
+          // ":=" and ":", the usual symbols among those that look at the
+          // next byte; the blank after the line is the byte after a colon
+          // that ends it.
+          int pos = line_.line_pos;
+          if (line_[pos] != ':') break;
+          if (observed_build && observer_) observer_->token_started(pos);
+          if (line_[pos + 1] == '=') {
+            line_.line_pos = pos + 2;
+            return x_assign;
+          }
+          line_.line_pos = pos + 1;
+          return ':';
+        }
+        if (observed_build && observer_) observer_->token_started(line_.line_pos);
+        ++line_.line_pos;
+      }
+      merger_.next_line();
+      if (merger_.input_ended) return x_new_section;
+      int t = short_token();
+      if (t >= 0) return t;
+    }
+  }
+  return scan_token_whole();
+}
+
+int Lexer::scan_token_whole() {
   for (;;) {
     if (line_used_up()) {
       merger_.next_line();

@@ -92,6 +92,7 @@ class Lexer {
   }
   static TokenStart token_start(uint8_t c);
   int scan_token_in_full();
+  [[gnu::noinline]] int scan_token_whole();
   void read_string();
   void read_section_name();
   void skip_control_text();

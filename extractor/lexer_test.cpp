@@ -236,6 +236,29 @@ TEST(IdentifierEndTest, StopsAtTheFirstOtherByte) {
   }
 }
 
+// Tokens at the ends of lines and after empty lines, and the colon, which
+// looks at the byte after it, there too.
+TEST_F(LexerTest, TokensAroundLineEnds) {
+  struct Case {
+    std::string source;
+    std::string tokens;
+  } cases[] = {
+      {"ab:\n=cd", "<id:ab> : = <id:cd> "},
+      {"x :=\n\n\t y", "x <:=> y "},
+      {"ab :\n:= cd\n", "<id:ab> : <:=> <id:cd> "},
+      {"\n\n  \t\nab\n\n", "<id:ab> "},
+      {":=::= : =", "<:=> : <:=> : = "},
+      {"a:b:=c", "a : b <:=> c "},
+      {std::string(254, ' ') + ":", ": "},
+      {std::string(253, ' ') + ":=\n:", "<:=> : "},
+      {"(* a\n:= *)", "<(*> a <:=> <*)> "},
+      {"$A\n:B", "<hex> A : B "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tokens(c.source), c.tokens) << c.source;
+  }
+}
+
 // Names that fill the longest line, or end just before its end, are taken
 // whole, and the blank after the line ends them.
 TEST_F(LexerTest, NamesUpToTheEndOfTheLongestLine) {
