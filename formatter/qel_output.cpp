@@ -163,67 +163,12 @@ void QelOutput::put_section_number(int n) {
     put_text(qel::changed_mark);
 }
 
-namespace {
-
-constexpr uint64_t each_byte = 0x0101010101010101u;
-
-// Whether one of the eight bytes of w is an underscore: the bytes of w
-// xor eight underscores, one of which is zero just then.
-bool has_underscore(uint64_t w) {
-  uint64_t x = w ^ (each_byte * '_');
-  return ((x - each_byte) & ~x & (each_byte * 0x80)) != 0;
-}
-
-uint64_t load8(const uint8_t* q) {
-  uint64_t w;
-  std::memcpy(&w, q, 8);
-  return w;
-}
-
-uint32_t load4(const uint8_t* q) {
-  uint32_t w;
-  std::memcpy(&w, q, 4);
-  return w;
-}
-
-// Copies the l characters of s to out when none of them is an underscore,
-// and tells whether it did; it reads only s[0, l) and writes only
-// out[0, l), in word loads that overlap at the end.
-bool copy_plain_name(uint8_t* out, const uint8_t* s, int l) {
-  if (l >= 8) {
-    int i = 0;
-    for (; i + 8 < l; i += 8) {
-      uint64_t w = load8(s + i);
-      if (has_underscore(w)) return false;
-      std::memcpy(out + i, &w, 8);
-    }
-    uint64_t w = load8(s + l - 8);
-    if (has_underscore(w)) return false;
-    std::memcpy(out + l - 8, &w, 8);
-    return true;
-  }
-  if (l >= 4) {
-    uint32_t a = load4(s), b = load4(s + l - 4);
-    if (has_underscore(static_cast<uint64_t>(a) << 32 | b)) return false;
-    std::memcpy(out, &a, 4);
-    std::memcpy(out + l - 4, &b, 4);
-    return true;
-  }
-  for (int i = 0; i < l; ++i) {
-    if (s[i] == '_') return false;
-    out[i] = s[i];
-  }
-  return true;
-}
-
-}  // namespace
-
 void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {
   put_macro_and_identifier("", names, p);
 }
 
-void QelOutput::put_macro_and_identifier(std::string_view macro, const FormatterNames& names,
-                                         NameRef p) {
+void QelOutput::put_name_in_parts(std::string_view macro, const FormatterNames& names,
+                                  NameRef p) {
   int l = names.length(p);
   const uint8_t* s = names.chars(p);
   int m = static_cast<int>(macro.size());

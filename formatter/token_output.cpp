@@ -230,8 +230,11 @@ void TokenOutput::write_name(int item) {
     out_.put_text(item == item_identifier ? qel::one_letter : qel::reserved_word);
     out_.put_char(names_.char_at(p, 0));
   } else {
-    out_.put_macro_and_identifier(item == item_identifier ? qel::identifier : qel::reserved_word,
-                                  names_, p);
+    static_assert(sizeof qel::identifier == sizeof qel::reserved_word);
+    out_.put_macro_and_identifier(
+        std::string_view(item == item_identifier ? qel::identifier : qel::reserved_word,
+                         sizeof qel::identifier - 1),
+        names_, p);
   }
 }
 
