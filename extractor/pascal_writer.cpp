@@ -36,8 +36,10 @@ void PascalWriter::write_program() {
   int c = -1;
   for (;;) {
     if (c < 0) {
-      if (expander_.expansion_depth() == 0) return;
+      // Only the end of the program gives 0, and asked again at its end
+      // the expander gives 0 and does nothing.
       c = next();
+      if (c == 0 && expander_.expansion_depth() == 0) return;
     }
     // An identifier, the usual item, needs nothing of what dispatch looks
     // at first.

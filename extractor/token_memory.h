@@ -153,7 +153,7 @@ class TokenMemory {
 
   void reset();
 
-  void store_token_byte(uint8_t b) {
+  [[gnu::always_inline]] void store_token_byte(uint8_t b) {
     int& fill = tok_fill[fill_bank];
     if (fill >= capacity_) token_overflow();
     tok_mem_[static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) +
