@@ -1,5 +1,7 @@
 #include "formatter/pascal_scanner.h"
 
+#include <algorithm>
+
 #include "formatter/qel_macros.h"
 #include "formatter/scan_steps.h"
 #include "formatter/scanner_rules.h"
@@ -13,10 +15,31 @@ void PascalScanner::check_room() {
     reporter_.report_overflow("scrap/token/text");
 }
 
+// How many more tokens whose rules fit the room (fits_scan_room) can come
+// before the room can run short: each of them takes at most
+// ScanRoom::tokens + 1 tokens, ScanRoom::scraps + TokenStore::scrap_slack - 5
+// scraps and ScanRoom::texts texts.
+int PascalScanner::quick_rules_in_room() const {
+  constexpr int tokens = ScanRoom::tokens + 1;
+  constexpr int scraps = ScanRoom::scraps + TokenStore::scrap_slack - 5;
+  constexpr int texts = ScanRoom::texts;
+  return std::min({(store_.scrap_capacity() - ScanRoom::scraps - store_.scrap_top) / scraps,
+                   (store_.token_capacity() - ScanRoom::tokens - store_.token_top) / tokens,
+                   (store_.text_capacity() - ScanRoom::texts - store_.text_top) / texts});
+}
+
+// The room is tested before every token; where it surely holds, after
+// tokens whose rules fit it, the test is left out.
 void PascalScanner::scan_pascal() {
+  int quick_left = 0;
   while (lexer_.current_code() < tk_format_def) {
-    check_room();
-    append_scraps_for(lexer_.current_code());
+    if (quick_left > 0) {
+      --quick_left;
+    } else {
+      check_room();
+      quick_left = quick_rules_in_room();
+    }
+    if (!append_scraps_for(lexer_.current_code())) quick_left = 0;
     lexer_.advance();
     if (lexer_.current_code() == '|' || lexer_.current_code() == '{') return;
   }
@@ -26,27 +49,25 @@ void PascalScanner::append_text(const char* s) {
   for (; *s; ++s) store_.append_token(static_cast<uint8_t>(*s));
 }
 
-void PascalScanner::append_scraps_for(TokenCode code) {
-  if (code == tk_ident) {
-    append_identifier();
-    return;
-  }
-  apply(token_rule(code), code, 0);
+bool PascalScanner::append_scraps_for(TokenCode code) {
+  if (code == tk_ident) return append_identifier();
+  return apply(token_rule(code), code, 0);
 }
 
-void PascalScanner::append_identifier() {
+bool PascalScanner::append_identifier() {
   NameRef p = lexer_.lookup_scanned(wc_ordinary);
-  apply(word_rule(names_.name_category(p)), tk_ident, p);
+  return apply(word_rule(names_.name_category(p)), tk_ident, p);
 }
 
 // One rule, for the token code just scanned, in the room check_room has
 // found; p is the name when the token is an identifier. A rule that only
 // appends tokens and makes scraps runs at once when they fit.
-inline void PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
+inline bool PascalScanner::apply(const ScanRule& rule, TokenCode code, NameRef p) {
   if (rule.quick.fits_scan_room || quick_form_fits(rule.quick, store_))
     run_quick_form(rule.quick, store_, code, p);
   else
     apply_steps(rule, code, p);
+  return rule.quick.fits_scan_room;
 }
 
 // The steps one by one.

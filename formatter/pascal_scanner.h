@@ -44,9 +44,11 @@ class PascalScanner {
   void attach_comment();
 
  private:
-  void append_scraps_for(TokenCode code);
-  void append_identifier();
-  [[gnu::always_inline]] inline void apply(const ScanRule& rule, TokenCode code, NameRef p);
+  int quick_rules_in_room() const;
+  // These tell whether the token's rule fits the room (fits_scan_room).
+  bool append_scraps_for(TokenCode code);
+  bool append_identifier();
+  [[gnu::always_inline]] inline bool apply(const ScanRule& rule, TokenCode code, NameRef p);
   [[gnu::noinline]] void apply_steps(const ScanRule& rule, TokenCode code, NameRef p);
   void append_string(const char* macro);
   void append_qel_string(const char* macro);
