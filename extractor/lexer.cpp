@@ -52,12 +52,14 @@ constexpr std::array<TokenStart, 256> make_token_starts() {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') t[c] = TokenStart::identifier;
   // What the full scan takes apart: a byte that may start a longer symbol,
   // one that opens a string, a comment, a control code or hexadecimal
-  // digits, and the blanks.
-  for (const char* q = "$\"@.:=<>(*{ \t"; *q != 0; ++q) t[static_cast<uint8_t>(*q)] = TokenStart::other;
-  // The codes of a comment's opening and closing, which no line holds, are
-  // left to the full scan too: a short token never changes the comment
-  // level.
-  t[x_comment_open] = TokenStart::other;
+  // digits.
+  for (const char* q = "$\"@.:=<>(*{"; *q != 0; ++q) t[static_cast<uint8_t>(*q)] = TokenStart::other;
+  t[' '] = TokenStart::blank;
+  t['\t'] = TokenStart::blank;
+  // A short token never changes the comment level: the codes of a
+  // comment's opening and closing are the tab, a blank here, and the line
+  // feed, which no line holds and which is left to the full scan.
+  static_assert(x_comment_open == '\t' && x_comment_close == '\n');
   t[x_comment_close] = TokenStart::other;
   return t;
 }

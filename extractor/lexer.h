@@ -15,6 +15,7 @@ enum class TokenStart : uint8_t {
   other,       // the full scan decides
   identifier,  // a letter or "_": a name, or a letter by itself
   itself,      // a byte that is its own token whatever follows
+  blank,       // a blank or a tab, passed over before a token
 };
 
 // The end of the run of letters, digits and underscores from position i on,
@@ -67,9 +68,12 @@ class Lexer {
     const uint8_t* buf = line_.line_buf.data();
     int pos = line_.line_pos;
     int end = line_.line_end;
-    while (pos < end && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
     uint8_t ch = buf[pos];
     TokenStart kind = token_start(ch);
+    while (kind == TokenStart::blank && pos < end) {
+      ch = buf[++pos];
+      kind = token_start(ch);
+    }
     if (kind == TokenStart::itself) {
       if (observed_build && observer_) observer_->token_started(pos);
       line_.line_pos = pos + 1;
