@@ -224,6 +224,52 @@ TEST_F(TokenOutputTest, MoreThanThreeHundredNestedTextsStopTheRun) {
   EXPECT_EQ(console.text().substr(0, 34), "\n! Sorry, stack capacity exceeded.");
 }
 
+// One run of the fixture, for tests that need a fresh one per case.
+class OneRun : public TokenOutputTest {
+ public:
+  void TestBody() override {}
+  TokenValue identifier(const std::string& s) { return p->store.identifier_token(name(s)); }
+  // Writes a chain of `levels` texts around the innermost one; whether the
+  // run stopped at the stack's capacity.
+  bool stops(int levels, const std::vector<TokenValue>& innermost, bool inner) {
+    int t = text(innermost);
+    for (int i = 0; i < levels; ++i) t = text({p->store.text_token(t)});
+    p->store.append_token(inner ? p->store.inner_text_token(t) : p->store.text_token(t));
+    try {
+      p->output.write_tokens();
+    } catch (const RunStop&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+// A text of one character or name is read where it stands rather than on a
+// level of its own; the stack still runs out at the very depth at which it
+// runs out for a text of two characters, in either mode.
+TEST(TokenOutputDepth, TheStackRunsOutAtTheSameDepthWhateverTheInnermostText) {
+  auto pattern = [](bool inner, auto innermost) {
+    std::string stops;
+    for (int levels = 296; levels <= 300; ++levels) {
+      OneRun run;
+      stops += run.stops(levels, innermost(run), inner) ? 'S' : '-';
+    }
+    return stops;
+  };
+  for (bool inner : {false, true}) {
+    std::string two = pattern(inner, [](OneRun&) { return std::vector<TokenValue>{'x', 'y'}; });
+    EXPECT_EQ(two.front(), '-');
+    EXPECT_EQ(two.back(), 'S');
+    EXPECT_EQ(pattern(inner, [](OneRun&) { return std::vector<TokenValue>{'x'}; }), two);
+    EXPECT_EQ(pattern(inner, [](OneRun&) { return std::vector<TokenValue>{ctl_tab_in}; }), two);
+    EXPECT_EQ(pattern(inner,
+                      [](OneRun& r) {
+                        return std::vector<TokenValue>{r.identifier("ab")};
+                      }),
+              two);
+  }
+}
+
 class TokenOutputTwice : public TokenOutputTest {
  protected:
   TokenOutputTwice() : TokenOutputTest(2) {}
