@@ -275,6 +275,20 @@ class TokenOutputTwice : public TokenOutputTest {
   TokenOutputTwice() : TokenOutputTest(2) {}
 };
 
+// Every kind of token is told by its range of values, with the kind base
+// of the capacity factor: bytes above 127, names, reserved words and a text
+// in inner mode, nested in texts of one token and of several.
+TEST_F(TokenOutputTwice, EveryKindOfTokenIsToldWithTheLargerKindBase) {
+  NameRef count = name("count");
+  NameRef begin = name("begin", wc_begin);
+  int inner = text({'a', ctl_line_break, 'b'});
+  int one = text({character_token(0xE9)});
+  int two = text({p->store.text_token(one), character_token(0xFF), ' '});
+  EXPECT_EQ(write({p->store.text_token(two), p->store.identifier_token(count), ' ',
+                   p->store.reserved_word_token(begin), ' ', p->store.inner_text_token(inner)}),
+            "\xE9\xFF \\\\{count} \\&{begin} a b\r\n");
+}
+
 // With --capacity=2 the stack takes a level per text of the store, so texts
 // nested far deeper than 600 are written.
 TEST_F(TokenOutputTwice, TextsNestedAsDeepAsTheStoreHoldsAreWritten) {
