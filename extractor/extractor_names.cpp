@@ -95,7 +95,7 @@ NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, i
 
 NameRef ExtractorNames::define_known_name(NameKind kind, NameRef p, const uint8_t* text, int l) {
   if (name_kind[p] == kind_ordinary) {
-    int hp = hash(text, std::min(l, conflict_length));
+    int hp = prefix_chain(text, std::min(l, conflict_length));
     if (kind == kind_numeric) reporter_.report_error("! This identifier has already appeared");
     remove_from_prefix_chain(p, hp);
     name_kind[p] = kind;
@@ -112,7 +112,7 @@ NameRef ExtractorNames::enter_name(NameKind kind, const uint8_t* text, int l, in
   bool is_string = l > 0 && text[0] == '"';
   if (kind == kind_ordinary && !is_string) {
     int key_len = std::min(l, conflict_length);
-    int hp = hash(text, key_len);
+    int hp = prefix_chain(text, key_len);
     check_conflict(text, key_len, hp);
     name_meaning[p] = prefix_heads_[hp];
     prefix_heads_[hp] = p;

@@ -77,11 +77,21 @@ class ExtractorNames : public NameTable {
                                  (64 - index_bits_));
   }
 
+  // The prefix chains hold the identifiers by their first 25 characters (or
+  // all, when fewer): identifiers that agree in them, the only ones that can
+  // conflict, are on one chain in the order of their entries, however the
+  // chains are spread. There are enough chains that most hold one or two.
+  static constexpr int prefix_chain_bits = 12;
+  int prefix_chain(const uint8_t* key, int key_len) const {
+    return static_cast<int>(index_hash64(key, key_len, static_cast<uint64_t>(key_len) + 1) >>
+                            (64 - prefix_chain_bits));
+  }
+
   StringNumbering* strings_ = nullptr;
   int index_bits_;
   uint32_t index_size_;
   std::vector<IndexSlot> index_;
-  std::array<uint32_t, chain_count> prefix_heads_{};
+  std::array<uint32_t, 1u << prefix_chain_bits> prefix_heads_{};
 };
 
 }  // namespace lit::extractor

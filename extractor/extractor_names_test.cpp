@@ -48,5 +48,42 @@ TEST(ExtractorNamesTest, EachTextHasOneEntryFoundAgain) {
   for (const std::string& t : texts) EXPECT_EQ(lookup(t), first[t]) << t;
 }
 
+// A new identifier that agrees with an earlier one in its first 25
+// characters is reported with the latest such one still an identifier
+// (one defined since as a macro no longer counts), among many others.
+TEST(ExtractorNamesTest, ConflictsAreReportedWithTheLatestAgreeingIdentifier) {
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames names(reporter, extractor_bank_capacity);
+  auto enter = [&](const std::string& t, NameKind kind = kind_ordinary) {
+    console.clear();
+    names.lookup_name(kind, reinterpret_cast<const uint8_t*>(t.data()), static_cast<int>(t.size()));
+    std::string out = console.text();
+    const std::string mark = "! Identifier conflict with ";
+    size_t at = out.find(mark);
+    if (at == std::string::npos) return std::string();
+    at += mark.size();
+    return out.substr(at, out.find('.', at) - at);
+  };
+  const std::string a25(25, 'a');
+  for (int i = 0; i < 3000; ++i) EXPECT_EQ(enter("name" + std::to_string(i) + "_x"), "");
+  struct Step {
+    std::string text;
+    NameKind kind;
+    std::string conflict;
+  } steps[] = {
+      {a25 + "x1", kind_ordinary, ""},
+      {a25 + "x2", kind_ordinary, a25 + "x1"},
+      {a25, kind_ordinary, a25 + "x2"},
+      {a25 + "x2", kind_simple, ""},  // defined: off the chain
+      {a25 + "x3", kind_ordinary, a25},
+      {std::string(24, 'a'), kind_ordinary, ""},  // shorter than 25: no conflict
+      {std::string(24, 'a') + "b", kind_ordinary, ""},
+      {std::string(24, 'a') + "bcd", kind_ordinary, std::string(24, 'a') + "b"},
+      {a25 + "x1", kind_ordinary, ""},  // known: no new entry
+  };
+  for (const Step& step : steps) EXPECT_EQ(enter(step.text, step.kind), step.conflict) << step.text;
+}
+
 }  // namespace
 }  // namespace lit::extractor

@@ -22,10 +22,10 @@ IdentifierForm IdentifierForms::make_form(NameRef p) {
     start_.resize(size, 0);
     length_.resize(size, 0);
   }
+  uint8_t form[identifier_output_length];
+  int k = make_identifier_form(names_.chars(p), names_.length(p), form);
   size_t at = chars_.size();
-  chars_.resize(at + identifier_output_length);
-  int k = make_identifier_form(names_.chars(p), names_.length(p), chars_.data() + at);
-  chars_.resize(at + static_cast<size_t>(k));
+  chars_.insert(chars_.end(), form, form + k);
   start_[p] = static_cast<uint32_t>(at + 1);
   length_[p] = static_cast<uint8_t>(k);
   return {chars_.data() + at, k};
