@@ -274,16 +274,22 @@ void TokenOutput::name_message(const char* text, NameRef p) {
 void TokenOutput::write_section_name_text(NameRef p) {
   int l = names_.length(p);
   for (int i = 0; i < l;) {
-    uint8_t c = names_.char_at(p, i++);
+    // The characters up to the next at sign or bar go as one run.
+    const uint8_t* s = names_.chars(p);
+    int j = i;
+    while (j < l && s[j] != '@' && s[j] != '|') ++j;
+    out_.put_text(
+        std::string_view(reinterpret_cast<const char*>(s) + i, static_cast<size_t>(j - i)));
+    i = j;
+    if (i == l) break;
+    uint8_t c = s[i++];
     if (c == '@') {
       if (i >= l || names_.char_at(p, i) != '@')
         name_message("! Illegal control code in section name:", p);
       ++i;
       out_.put_char('@');
-    } else if (c == '|') {
-      copy_pascal_from_name(p, i, l);
     } else {
-      out_.put_char(c);
+      copy_pascal_from_name(p, i, l);
     }
   }
 }
