@@ -167,8 +167,7 @@ void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {
   put_macro_and_identifier("", names, p);
 }
 
-void QelOutput::put_name_in_parts(std::string_view macro, const FormatterNames& names,
-                                  NameRef p) {
+void QelOutput::put_name_in_parts(std::string_view macro, const FormatterNames& names, NameRef p) {
   int l = names.length(p);
   const uint8_t* s = names.chars(p);
   int m = static_cast<int>(macro.size());

@@ -176,10 +176,20 @@ std::string written_by(Puts puts) {
 // gives, at every fill of the line: before the line is full, just full,
 // and in a line with no break point that must be cut.
 TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
-  const std::string names[] = {"x",        "ab",        "abcd",      "abcdefg",
-                               "abcdefgh", "abcdefghi", "abcdefghijklmnopq",
-                               "_a",       "a_",        "abcdefg_",  "abcdefgh_ij",
-                               "ab_cd",    "a__b_c_",   std::string(30, 'n') + "_" + std::string(9, 'm'),
+  const std::string names[] = {"x",
+                               "ab",
+                               "abcd",
+                               "abcdefg",
+                               "abcdefgh",
+                               "abcdefghi",
+                               "abcdefghijklmnopq",
+                               "_a",
+                               "a_",
+                               "abcdefg_",
+                               "abcdefgh_ij",
+                               "ab_cd",
+                               "a__b_c_",
+                               std::string(30, 'n') + "_" + std::string(9, 'm'),
                                std::string(37, '_')};
   const std::string macros[] = {"", "\\\\", "\\&"};
   const std::string fills[] = {"a ", "\\\\a", "aaaa"};
@@ -202,9 +212,9 @@ TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
           });
           std::string fast = written_by([&](QelOutput& out, FormatterNames& table) {
             out.put_text(prefix);
-            NameRef p = table.lookup_name(wc_ordinary,
-                                          reinterpret_cast<const uint8_t*>(name.data()),
-                                          static_cast<int>(name.size()));
+            NameRef p =
+                table.lookup_name(wc_ordinary, reinterpret_cast<const uint8_t*>(name.data()),
+                                  static_cast<int>(name.size()));
             if (macro.empty())
               out.put_identifier(table, p);
             else
@@ -235,9 +245,18 @@ TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
 // out, blanks that end it are not written, and a run that does not fit
 // breaks the line as it would.
 TEST(QelOutputRuns, ARunThatEndsTheLineIsWrittenAsPutThenEnded) {
-  const std::string runs[] = {"",        " ",        "  \t ",       "abc",      "  abc",
-                              "\tab c",  "abc   ",   " a b  ",      "\\\\x y\\\\z ",
-                              std::string(79, 'r') + " ", std::string(80, 'r'), std::string(81, 'r'),
+  const std::string runs[] = {"",
+                              " ",
+                              "  \t ",
+                              "abc",
+                              "  abc",
+                              "\tab c",
+                              "abc   ",
+                              " a b  ",
+                              "\\\\x y\\\\z ",
+                              std::string(79, 'r') + " ",
+                              std::string(80, 'r'),
+                              std::string(81, 'r'),
                               std::string(40, 'r') + " " + std::string(60, 's') + "  "};
   const std::string fills[] = {"a ", "ab  ", "\\\\a"};
   for (const std::string& fill : fills) {

@@ -37,7 +37,7 @@ const uint8_t* find_in_blocks16(const uint8_t* p, const uint8_t* limit) {
 // Sixty-four bytes at a time (a line of Qel text is mostly one step), then
 // thirty-two, then the blocks of sixteen for the rest.
 __attribute__((target("avx2"))) const uint8_t* find_in_blocks32(const uint8_t* p,
-                                                                 const uint8_t* limit) {
+                                                                const uint8_t* limit) {
   const __m256i at = _mm256_set1_epi8('@'), bar = _mm256_set1_epi8('|');
   for (; limit - p >= 64; p += 64) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -52,8 +52,8 @@ __attribute__((target("avx2"))) const uint8_t* find_in_blocks32(const uint8_t* p
   }
   for (; limit - p >= 32; p += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    unsigned hits = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(x, at), _mm256_cmpeq_epi8(x, bar))));
+    unsigned hits = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(x, at), _mm256_cmpeq_epi8(x, bar))));
     if (hits != 0) return p + __builtin_ctz(hits);
   }
   return find_in_blocks16(p, limit);

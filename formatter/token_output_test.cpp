@@ -262,10 +262,7 @@ TEST(TokenOutputDepth, TheStackRunsOutAtTheSameDepthWhateverTheInnermostText) {
     EXPECT_EQ(two.back(), 'S');
     EXPECT_EQ(pattern(inner, [](OneRun&) { return std::vector<TokenValue>{'x'}; }), two);
     EXPECT_EQ(pattern(inner, [](OneRun&) { return std::vector<TokenValue>{ctl_tab_in}; }), two);
-    EXPECT_EQ(pattern(inner,
-                      [](OneRun& r) {
-                        return std::vector<TokenValue>{r.identifier("ab")};
-                      }),
+    EXPECT_EQ(pattern(inner, [](OneRun& r) { return std::vector<TokenValue>{r.identifier("ab")}; }),
               two);
   }
 }
