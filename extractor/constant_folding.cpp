@@ -30,6 +30,12 @@ bool equal_ignoring_case(std::string_view a, std::string_view lower_word) {
   return true;
 }
 
+// Whether the operator word, which is the three-letter word w in some
+// letter case, is written in lower case.
+bool is_lower_case(std::string_view word, const char (&w)[4]) {
+  return word[0] == w[0] && word[1] == w[1] && word[2] == w[2];
+}
+
 // A word before which a waiting value stays apart: it is the left operand
 // of a multiplying operator.
 bool is_multiplying_word(const uint8_t* chars, int length) {
@@ -200,13 +206,13 @@ void ConstantFolder::emit_value(int32_t v) {
       OperatorWord op = operator_word(word);
       if (op != no_operator) {
         // Only div and mod in lower case are rewritten.
-        if (op == operator_div && word == "div") {
+        if (op == operator_div && is_lower_case(word, "div")) {
           int shift = log2_of_power(v);
           if (options_.optimise_div && shift >= 0 && v <= 256) {
             line_.overwrite_end("shr", 3);
             v = shift;
           }
-        } else if (op == operator_mod && word == "mod") {
+        } else if (op == operator_mod && is_lower_case(word, "mod")) {
           if (options_.optimise_mod && log2_of_power(v) >= 0) {
             line_.overwrite_end("and", 3);
             v = v - 1;
