@@ -60,30 +60,9 @@ void ExtractorNames::check_conflict(const uint8_t* key, int key_len, int hp) {
   }
 }
 
-NameRef ExtractorNames::lookup_name(NameKind kind, const uint8_t* text, int l, int double_count) {
-  // Names are found through an open-addressing index rather than by
-  // walking the 353 hash chains: in the extractor every text has exactly
-  // one entry, so which chain holds it is never seen. A slot keeps the
-  // length and the place of its entry's characters, so a use of a known
-  // name, the usual lookup, reads nothing else.
+NameRef ExtractorNames::lookup_name_in_full(NameKind kind, const uint8_t* text, int l,
+                                           int double_count) {
   uint32_t mask = index_size_ - 1;
-  if (l > 8 && l <= 16) {
-    // Nine to sixteen characters, the usual name, in two overlapping
-    // words: the hash of index_hash and the comparison of same_bytes,
-    // without their loops.
-    using name_bytes::load8;
-    constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
-    uint64_t head = load8(text), tail = load8(text + l - 8);
-    uint64_t h = ((static_cast<uint64_t>(l) * mix ^ head) * mix ^ tail) * mix;
-    uint32_t slot = static_cast<uint32_t>(h >> (64 - index_bits_)) & mask;
-    for (;; slot = (slot + 1) & mask) {
-      const IndexSlot& s = index_[slot];
-      if (s.entry == 0) return enter_name(kind, text, l, double_count, slot);
-      if (s.length == static_cast<uint32_t>(l) && load8(s.chars) == head &&
-          load8(s.chars + l - 8) == tail)
-        return kind == kind_ordinary ? s.entry : define_known_name(kind, s.entry, text, l);
-    }
-  }
   uint32_t slot = index_hash(text, l) & mask;
   for (;; slot = (slot + 1) & mask) {
     const IndexSlot& s = index_[slot];

@@ -40,7 +40,31 @@ class ExtractorNames : public NameTable {
 
   // The entry of the text, entered if new; kind is kind_ordinary for a use,
   // or the sort of definition being made. double_count is that of a string.
-  NameRef lookup_name(NameKind kind, const uint8_t* text, int l, int double_count = 0);
+  NameRef lookup_name(NameKind kind, const uint8_t* text, int l, int double_count = 0) {
+    // Names are found through an open-addressing index rather than by
+    // walking the 353 hash chains: in the extractor every text has exactly
+    // one entry, so which chain holds it is never seen. A slot keeps the
+    // length and the place of its entry's characters. A use of a known name
+    // of nine to sixteen characters, the usual lookup, is hashed (as
+    // index_hash hashes it) and compared here in two overlapping words; a
+    // miss and every other lookup take the full way, which alone enters.
+    if (kind == kind_ordinary && l > 8 && l <= 16) {
+      using name_bytes::load8;
+      constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
+      uint64_t head = load8(text), tail = load8(text + l - 8);
+      uint64_t h = ((static_cast<uint64_t>(l) * mix ^ head) * mix ^ tail) * mix;
+      uint32_t mask = index_size_ - 1;
+      for (uint32_t slot = static_cast<uint32_t>(h >> (64 - index_bits_)) & mask;;
+           slot = (slot + 1) & mask) {
+        const IndexSlot& s = index_[slot];
+        if (s.entry == 0) break;
+        if (s.length == static_cast<uint32_t>(l) && load8(s.chars) == head &&
+            load8(s.chars + l - 8) == tail)
+          return s.entry;
+      }
+    }
+    return lookup_name_in_full(kind, text, l, double_count);
+  }
 
   // A macro argument in progress: an entry without characters on top of
   // the table, a simple macro whose text is the argument; removed again
@@ -51,6 +75,8 @@ class ExtractorNames : public NameTable {
   NameRef innermost_parameter() const { return static_cast<NameRef>(name_count - 1); }
 
  private:
+  [[gnu::noinline]] NameRef lookup_name_in_full(NameKind kind, const uint8_t* text, int l,
+                                                int double_count);
   struct IndexSlot {
     NameRef entry = 0;  // 0 for a free slot
     uint32_t length = 0;
