@@ -31,7 +31,24 @@ class FormatterNames : public NameTable {
   // An ordinary lookup (category 0) also finds a reserved word. Only the
   // reserved words themselves are looked up with their own category, once
   // each into a fresh table.
-  NameRef lookup_name(uint16_t category, const uint8_t* text, int l);
+  NameRef lookup_name(uint16_t category, const uint8_t* text, int l) {
+    // A lookup with a reserved word's own category finds only that category;
+    // an ordinary one finds ordinary and reserved entries alike, which is
+    // every entry of its class, as an index entry's class is its category.
+    uint32_t cls = category_class(category);
+    uint32_t slot = index_hash(text, l, cls);
+    const uint32_t mask = index_size_ - 1;
+    const uint64_t head = head_of(text, l);
+    for (;; slot = (slot + 1) & mask) {
+      const IndexSlot& s = index_[slot];
+      if (s.name == 0) break;
+      if (s.head != head || s.length != l || s.cls != cls) continue;
+      if (l > 8 && !same_bytes(chars(s.name) + 8, text + 8, l - 8)) continue;
+      if (category > last_index_category && name_kind[s.name] != category) continue;
+      return s.name;
+    }
+    return enter_name(category, text, l, slot, head);
+  }
 
  private:
   // Entries are found through an open-addressing index as well as their
@@ -57,7 +74,16 @@ class FormatterNames : public NameTable {
   static uint32_t category_class(uint32_t category) {
     return category > last_index_category ? 0 : category;
   }
-  uint32_t index_hash(const uint8_t* text, int l, uint32_t cls) const;
+  // The slot order the hash gives does not matter, since a text has at most
+  // one entry per class. The slot is the top index_bits_ bits.
+  uint32_t index_hash(const uint8_t* text, int l, uint32_t cls) const {
+    return static_cast<uint32_t>(index_hash64(text, l, static_cast<uint64_t>(l) << 16 | cls) >>
+                                 (64 - index_bits_));
+  }
+  // A new entry at the free slot a lookup stopped at; out of line, so that
+  // a lookup that finds its name stays short.
+  [[gnu::noinline]] NameRef enter_name(uint16_t category, const uint8_t* text, int l, uint32_t slot,
+                                       uint64_t head);
   int index_bits_;
   uint32_t index_size_;
   std::vector<IndexSlot> index_;
