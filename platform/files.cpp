@@ -167,9 +167,8 @@ bool ReadBuffer::refill() {
   return len_ > 0;
 }
 
-WriteBuffer::WriteBuffer(std::unique_ptr<OutputFile> file, size_t size) : file_(std::move(file)) {
-  buf_.resize(size);
-}
+WriteBuffer::WriteBuffer(std::unique_ptr<OutputFile> file, size_t size)
+    : file_(std::move(file)), buf_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
 
 WriteBuffer::~WriteBuffer() {
   try {
@@ -180,9 +179,9 @@ WriteBuffer::~WriteBuffer() {
 
 void WriteBuffer::write_in_parts(const char* data, size_t n) {
   while (n > 0) {
-    if (len_ == buf_.size()) drain();
-    size_t k = std::min(n, buf_.size() - len_);
-    std::memcpy(buf_.data() + len_, data, k);
+    if (len_ == size_) drain();
+    size_t k = std::min(n, size_ - len_);
+    std::memcpy(buf_.get() + len_, data, k);
     len_ += k;
     data += k;
     n -= k;
@@ -190,7 +189,7 @@ void WriteBuffer::write_in_parts(const char* data, size_t n) {
 }
 
 void WriteBuffer::drain() {
-  if (file_ && len_ > 0) file_->write(buf_.data(), len_);
+  if (file_ && len_ > 0) file_->write(buf_.get(), len_);
   len_ = 0;
 }
 

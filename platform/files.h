@@ -79,13 +79,13 @@ class WriteBuffer {
   WriteBuffer(std::unique_ptr<OutputFile> file, size_t size);
   ~WriteBuffer();
   void put(char c) {
-    if (len_ == buf_.size()) drain();
+    if (len_ == size_) drain();
     buf_[len_++] = c;
   }
   void write(const char* data, size_t n) {
     // Bytes that fit are copied at once: what write_in_parts does with them.
-    if (n <= buf_.size() - len_) {
-      std::memcpy(buf_.data() + len_, data, n);
+    if (n <= size_ - len_) {
+      std::memcpy(buf_.get() + len_, data, n);
       len_ += n;
       return;
     }
@@ -102,7 +102,10 @@ class WriteBuffer {
   void write_in_parts(const char* data, size_t n);
   void drain();
   std::unique_ptr<OutputFile> file_;
-  std::string buf_;
+  // Not written before bytes arrive: the pages of a short file's buffer
+  // are never touched.
+  std::unique_ptr<char[]> buf_;
+  size_t size_;
   size_t len_ = 0;
   bool closed_ = false;
 };
