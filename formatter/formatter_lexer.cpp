@@ -343,20 +343,25 @@ TokenCode FormatterLexer::two_char_symbol(uint8_t c) {
 
 TokenCode FormatterLexer::next_token() {
   TokenCode t = scan_token();
-  if (t == tk_comment_open)
-    ++comment_level_;
-  else if (t == tk_comment_close && comment_level_ > 0)
-    --comment_level_;
-  else if (t >= tk_format_def || t == '|')
-    comment_level_ = 0;  // the Pascal text ends
+  track_comments(t);
   return t;
+}
+
+TokenCode FormatterLexer::next_ref_token() {
+  for (;;) {
+    TokenCode t = scan_token();
+    track_comments(t);
+    if (t == tk_ident || (t >= tk_index_roman && t <= tk_index_mono) || t >= tk_format_def ||
+        t == '|' || t == '{')
+      return t;
+  }
 }
 
 bool FormatterLexer::next_line_for_token() {
   return get_line();
 }
 
-TokenCode FormatterLexer::scan_token() {
+inline TokenCode FormatterLexer::scan_token() {
   for (;;) {
     if (line_used_up()) {
       if (!next_line_for_token()) return tk_section_start;

@@ -38,6 +38,12 @@ class FormatterLexer {
   // that opens Pascal text, a control code).
   const TokenCode& current_code() const { return code_; }
   TokenCode advance() { return code_ = next_token(); }
+  // The next token that the first pass's cross references look at: an
+  // identifier, an index entry, a bar, a brace, or a code that ends the
+  // Pascal text. The tokens passed over on the way are read as next_token
+  // reads them.
+  TokenCode next_ref_token();
+  TokenCode advance_to_ref() { return code_ = next_ref_token(); }
   void take_code(TokenCode code) { code_ = code; }
 
   // The entry of the identifier or control text just scanned, entered with
@@ -74,7 +80,16 @@ class FormatterLexer {
   uint8_t char_after(int i) const;
   // An at sign just past the line stops every search for one.
   void store_sentinel();
-  TokenCode scan_token();
+  [[gnu::always_inline]] inline TokenCode scan_token();
+  // What next_token does to the comment depth after a token.
+  [[gnu::always_inline]] void track_comments(TokenCode t) {
+    if (t == tk_comment_open)
+      ++comment_level_;
+    else if (t == tk_comment_close && comment_level_ > 0)
+      --comment_level_;
+    else if (t >= tk_format_def || t == '|')
+      comment_level_ = 0;  // the Pascal text ends
+  }
   // The rarer paths of a token stay out of line, so that the common one
   // (a blank, a letter, a sign) saves no registers.
   [[gnu::noinline]] TokenCode after_at();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/char_table.h"
 #include "formatter/formatter_state.h"
 #include "formatter/formatter_test_parts.h"
 
@@ -102,6 +103,26 @@ class FormatterLexerTest : public ::testing::Test, protected FormatterTestParts 
       if (t == tk_section_start && merger.input_ended) break;
       if (!out.empty()) out += " ";
       out += show(t);
+    }
+    return out;
+  }
+
+  static bool looked_at_by_refs(TokenCode t) {
+    return t == tk_ident || (t >= tk_index_roman && t <= tk_index_mono) || t >= tk_format_def ||
+           t == '|' || t == '{';
+  }
+
+  // The tokens that next_ref_token stops at, up to the end of the input;
+  // with plain, those of next_token that it should stop at.
+  std::string ref_tokens(const std::string& master, bool plain) {
+    load(master);
+    std::string out;
+    for (int guard = 0; guard < 2000; ++guard) {
+      TokenCode t = plain ? lexer.next_token() : lexer.next_ref_token();
+      if (plain && !looked_at_by_refs(t)) continue;
+      if (t == tk_section_start && merger.input_ended) break;
+      if (!out.empty()) out += " ";
+      out += show(t) + "@" + std::to_string(line.line_pos);
     }
     return out;
   }
@@ -212,6 +233,32 @@ TEST_F(FormatterLexerTest, TokenSequences) {
     console.clear();
     EXPECT_EQ(tokens(c.source), c.tokens) << c.source;
     EXPECT_EQ(console.text(), "") << c.source;
+  }
+}
+
+// The first pass skips the tokens it does not look at; what it stops at,
+// and where, is what it would find token by token, the comment depth (which
+// decides whether an eight-bit byte is a letter) included.
+TEST_F(FormatterLexerTest, RefTokensAreThoseOfTheFullScan) {
+  const char* sources[] = {
+      "a := b + 1E5; x1e $FFx @\"7Fg @'17 9e",
+      "(*x*) (.1.) (*) y *) z (**) w",
+      "'it''s' \"a b\" 'x",
+      "@^Foo@> @.mono@> @:c@> @tq@> @=v@> @<Sec@> k",
+      "a @{ b @} c { d } e | f @| g",
+      "@!x @?y @d z @f u == v @p w",
+      "@* a @ b",
+      "(* \xe9t\xe9 *) \xe9x (* (* \xe0 *) \xe1 *) \xe2 | (* \xe3",
+      "@{ \xe9" "a @} \xe9" "b",
+      "x.\n.y (\n*z *\n) w",
+  };
+  for (bool eight_bit : {false, true}) {
+    lexer.keep_eight_bit = eight_bit;
+    if (eight_bit) reporter.set_character_table(eight_bit_char_table);
+    for (const char* s : sources) {
+      std::string plain = ref_tokens(s, true);
+      EXPECT_EQ(ref_tokens(s, false), plain) << s << " eight-bit " << eight_bit;
+    }
   }
 }
 

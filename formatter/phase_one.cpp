@@ -34,7 +34,8 @@ void PhaseOne::collect_pascal_refs() {
       uint16_t category = names_.name_category(p);
       if (category == wc_proc || category == wc_var) refs_.mark_next_name_defined();
     }
-    lexer_.advance();
+    // Only the tokens tested here are stopped at.
+    lexer_.advance_to_ref();
     if (lexer_.current_code() == '|' || lexer_.current_code() == '{') return;
   }
 }
