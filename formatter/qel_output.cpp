@@ -126,16 +126,13 @@ void QelOutput::split_output_line() {
   write_qel_line(qel_len - 1, true);
 }
 
-void QelOutput::put_section_number(int n) {
+void QelOutput::put_long_section_number(int n) {
   unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
   int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
   for (unsigned rest = v / 10000; rest != 0; rest /= 10) ++digits;
   if (qel_len + digits <= line_length) {
     // Written from the last two digits back, in place.
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    const char* pairs = digit_pairs;
     uint8_t* out = qel_line_.data() + qel_len + digits + 1;
     for (; v >= 100; v /= 100) {
       out -= 2;
@@ -160,7 +157,11 @@ void QelOutput::put_section_number(int n) {
   }
   if (n >= 0 && n < static_cast<int>(state_.section_changed.size()) &&
       state_.section_changed[static_cast<size_t>(n)])
-    put_text(qel::changed_mark);
+    put_changed_mark();
+}
+
+void QelOutput::put_changed_mark() {
+  put_text(qel::changed_mark);
 }
 
 void QelOutput::put_identifier(const FormatterNames& names, NameRef p) {

@@ -4,6 +4,7 @@
 // in front of the first position, so that a line is never broken before a
 // backslash that begins it.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -51,7 +52,28 @@ class QelOutput {
   void write_qel_line(int n, bool with_percent);
   void end_output_line();
   void split_output_line();
-  void put_section_number(int n);
+  void put_section_number(int n) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // A number of at most four digits where four places are free: its
+      // digits as one word, the leading zeros shifted out, stored at once;
+      // the places past it are not part of the line.
+      auto v = static_cast<unsigned>(n);
+      if (v < 10000 && qel_len + 4 <= line_length) {
+        int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+        uint16_t high, low;
+        std::memcpy(&high, digit_pairs + 2 * (v / 100), 2);
+        std::memcpy(&low, digit_pairs + 2 * (v % 100), 2);
+        uint32_t w = (static_cast<uint32_t>(low) << 16 | high) >> (8 * (4 - digits));
+        std::memcpy(qel_line_.data() + qel_len + 1, &w, 4);
+        qel_len += digits;
+        if (static_cast<size_t>(v) < state_.section_changed.size() &&
+            state_.section_changed[static_cast<size_t>(v)])
+          put_changed_mark();
+        return;
+      }
+    }
+    put_long_section_number(n);
+  }
   // A name in braces, a backslash before each underscore.
   void put_identifier(const FormatterNames& names, NameRef p);
   // The macro, then the name as put_identifier puts it. A name without an
@@ -85,6 +107,13 @@ class QelOutput {
 
  private:
   void put_name_in_parts(std::string_view macro, const FormatterNames& names, NameRef p);
+  // The number in any other case, a negative one as 0.
+  [[gnu::noinline]] void put_long_section_number(int n);
+  [[gnu::noinline]] void put_changed_mark();
+  static constexpr char digit_pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
 
   static constexpr uint64_t each_byte = 0x0101010101010101u;
   // Whether one of the eight bytes of w is an underscore: the bytes of w

@@ -223,9 +223,9 @@ TEST(QelOutputRuns, AreWhatTheirCharactersPutOneByOneGive) {
           EXPECT_EQ(fast, plain) << before << " " << fill << " " << macro << name;
         }
       }
-      for (int n : {0, 7, 9, 10, 42, 99, 100, 305, 999, 1000, 1999, 9999, 10000, 65535, 99999,
-                    100000, 127936}) {
-        std::string digits = std::to_string(n) + (n == 100 || n == 1000 ? "\\*" : "");
+      for (int n : {-3, 0, 1, 7, 9, 10, 11, 42, 99, 100, 101, 305, 999, 1000, 1001, 1010, 1999,
+                    9990, 9999, 10000, 65535, 99999, 100000, 127936}) {
+        std::string digits = std::to_string(n < 0 ? 0 : n) + (n == 100 || n == 1000 ? "\\*" : "");
         std::string plain = written_by([&](QelOutput& out, FormatterNames&) {
           one_by_one(out, prefix);
           one_by_one(out, digits);
