@@ -342,14 +342,14 @@ TokenCode FormatterLexer::two_char_symbol(uint8_t c) {
 }
 
 TokenCode FormatterLexer::next_token() {
-  TokenCode t = scan_token();
+  TokenCode t = scan_token<false>();
   track_comments(t);
   return t;
 }
 
 TokenCode FormatterLexer::next_ref_token() {
   for (;;) {
-    TokenCode t = scan_token();
+    TokenCode t = scan_token<true>();
     track_comments(t);
     if (t == tk_ident || (t >= tk_index_roman && t <= tk_index_mono) || t >= tk_format_def ||
         t == '|' || t == '{')
@@ -361,6 +361,7 @@ bool FormatterLexer::next_line_for_token() {
   return get_line();
 }
 
+template <bool refs_only>
 inline TokenCode FormatterLexer::scan_token() {
   for (;;) {
     if (line_used_up()) {
@@ -412,6 +413,8 @@ inline TokenCode FormatterLexer::scan_token() {
       case '=':
       case '>':
       case '<':
+        if (refs_only) continue;
+        return two_char_symbol(c);
       case '(':
       case '*':
         return two_char_symbol(c);

@@ -80,6 +80,10 @@ class FormatterLexer {
   uint8_t char_after(int i) const;
   // An at sign just past the line stops every search for one.
   void store_sentinel();
+  // With refs_only, the signs whose pair matters only to the second pass
+  // (all but "(*" and "*)") are passed over alone: the second character of
+  // such a pair never begins a token that the first pass looks at.
+  template <bool refs_only>
   [[gnu::always_inline]] inline TokenCode scan_token();
   // What next_token does to the comment depth after a token.
   [[gnu::always_inline]] void track_comments(TokenCode t) {
