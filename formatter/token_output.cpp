@@ -73,7 +73,6 @@ struct TokenOutput::Walk {
         if (text < 2 * base) {
           bool inner = text >= base;
           int t = static_cast<int>(text - (inner ? base : 0));
-          output.output_name_ = static_cast<NameRef>(t);
           if (top == limit) output.reporter_.report_overflow("stack");
           int first = static_cast<int>(begins[t]);
           int last = static_cast<int>(begins[t + 1]);
