@@ -213,6 +213,35 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
   return passed;
 }
 
+int InputFiles::pass_lines_but_control(int& stream_top) {
+  int passed = 0;
+  while (stream_top != 0) {
+    Slot& s = slots_[stream_top];
+    // An ended file is closed here as read_line would close it.
+    if (file_exhausted(s)) {
+      close_top(stream_top);
+      continue;
+    }
+    // The whole lines in the buffer in one go; a line that runs past it is
+    // passed as read_raw_line would read it, unless it may be a control or
+    // include line.
+    int lines = 0;
+    size_t q = pass_lines_not_control(s.file->data(), s.file->available(), lines);
+    if (lines > 0) {
+      s.file->skip(q);
+      passed += lines;
+      s.lines_read += lines;
+      continue;
+    }
+    const uint8_t* p = s.file->data();
+    if (p[0] == '@' && (s.file->available() < 2 || may_be_control(p[1]))) break;
+    pass_raw_line(*s.file);
+    ++passed;
+    ++s.lines_read;
+  }
+  return passed;
+}
+
 int InputFiles::pass_lines_without(int& stream_top, uint8_t other_stop) {
   if (stream_top == 0) return 0;
   Slot& s = slots_[stream_top];

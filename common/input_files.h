@@ -48,6 +48,14 @@ class InputFiles {
   // buffer is left as it was; a caller that only looks for control lines
   // then reads on with read_line and sees what it would have seen.
   int pass_lines_without_at(int& stream_top);
+  // Passes over the lines that are neither control lines (@x, @y or @z,
+  // the letter in either case) nor include lines, from the stream's next
+  // line on, as read_line would read them, and returns their number; so it
+  // does what pass_lines_without_at does, and also passes a line that
+  // begins with "@" when the byte after it is no x, y, z in either case and
+  // no i (what read_line makes of such a byte is no control letter). The
+  // line buffer is left as it was.
+  int pass_lines_but_control(int& stream_top);
   // Passes over the lines in the top file's read buffer, from the stream's
   // next line on, that hold no "@" and no other_stop and are not too long
   // (see pass_lines_without in line_pass.h), and returns their number. A

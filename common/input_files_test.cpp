@@ -331,6 +331,96 @@ TEST_F(Lines, PassingLinesWithoutAtKeepsControlLinesAndCounts) {
   }
 }
 
+// Passing over the lines that are no control lines and reading on must
+// find the same control lines, at the same line numbers, as reading every
+// line; an include line is never passed, so the control lines of an
+// included file are found too.
+TEST_F(Lines, PassingLinesButControlLinesKeepsControlLinesAndCounts) {
+  using Found = std::vector<std::pair<int, std::string>>;
+  auto is_control = [](const LineBuffer& line) {
+    char c = line.line_end >= 2 && line[0] == '@' ? static_cast<char>(line[1]) : 0;
+    return c == 'x' || c == 'X' || c == 'y' || c == 'Y' || c == 'z' || c == 'Z';
+  };
+  auto text_of = [](const LineBuffer& line) {
+    return std::string(reinterpret_cast<const char*>(line.line_buf.data()),
+                       static_cast<size_t>(line.line_end));
+  };
+  auto found_by_reading = [&](const std::string& name) {
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    EXPECT_TRUE(in.open_on_stream(top, name));
+    LineBuffer line;
+    Found out;
+    for (int n = 1; in.read_line(top, line); ++n)
+      if (is_control(line)) out.emplace_back(n, text_of(line));
+    return out;
+  };
+  auto found_by_passing = [&](const std::string& name) {
+    InputFiles in(files, reporter, 6);
+    int top = 0;
+    EXPECT_TRUE(in.open_on_stream(top, name));
+    LineBuffer line;
+    Found out;
+    int n = 0;
+    for (;;) {
+      n += in.pass_lines_but_control(top);
+      if (!in.read_line(top, line)) break;
+      ++n;
+      if (is_control(line)) out.emplace_back(n, text_of(line));
+    }
+    EXPECT_EQ(top, 0);
+    return out;
+  };
+  std::string a300(300, 'a');
+  files.files["inc"] = "i1\n@<x@>\n@x inc\n@d\ni2";
+  files.files["none"] = "";
+  // The bytes that end the read buffer's first fill: "@" as its last byte,
+  // its letter in the next fill.
+  std::string filler;
+  while (filler.size() + 100 < ReadBuffer::buffer_size - 1) filler += std::string(98, 'f') + "\n";
+  filler += std::string(ReadBuffer::buffer_size - 2 - filler.size(), 'g') + "\n";
+  const std::string cases[] = {
+      "a\n@<name@>=\n@x\nc\n@ \n@y \n@d x==1\n\n@z",
+      "@X\n@Y\r\n@Z\r@*\n@@\n@\n@",
+      "@\r\n@x\r@\n@y\n@\r\r\n@z",
+      "@i inc\n@y\n3",  // an include line is read, its control lines found
+      "1\n@i none\n@i\n@i \n@I inc\n@x",
+      "@" + a300 + "\n@x" + a300 + "\n@z" + a300,
+      "@a\x1a\n@x\n",  // byte 26 ends the file, also inside a line
+      "@\x1a@x\n",
+      std::string("@\xf8\n@\x01x\n@\x80y\n@x\xff\n", 15),
+      filler + "@x\n@a\n@z",
+      filler + "@a\n@y",
+      filler + "@\n@z",
+  };
+  for (const std::string& text : cases) {
+    files.files["f"] = text;
+    EXPECT_EQ(found_by_passing("f"), found_by_reading("f")) << text;
+  }
+  // Many short lines, many of them beginning with "@" and one of the
+  // letters or bytes that decide, so that they fall at every place of the
+  // read buffer, and a line end of every kind after them.
+  uint32_t seed = 54321;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  const std::string seconds("xXyYzZiI<d* \t\x01\xff\r\n@", 18);
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    while (text.size() < 3 * ReadBuffer::buffer_size) {
+      if (next(2) == 0) text += std::string("@") + seconds[next(static_cast<uint32_t>(seconds.size()))];
+      size_t length = next(12);
+      for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + next(26));
+      const char* ends[] = {"\n", "\r", "\r\n"};
+      text += ends[next(3)];
+    }
+    if (round == 3) text[text.size() - 1000] = '\x1a';
+    files.files["f"] = text;
+    EXPECT_EQ(found_by_passing("f"), found_by_reading("f")) << "round " << round;
+  }
+}
+
 // A reader that looks for "@" and "|" must find the same lines, at the same
 // line numbers, whether it passes the lines without them or reads every
 // line; lines cut at the 255th character must reach it too.

@@ -161,6 +161,35 @@ size_t pass_groups_not_at16(const uint8_t* p, size_t n, int& lines) {
   lines += total(counted);
   return line_start_before(p, 0, i);
 }
+// The bytes of z that may_be_control holds for.
+__m128i may_be_control16(__m128i z) {
+  __m128i t = _mm_sub_epi8(_mm_or_si128(z, _mm_set1_epi8(0x20)), _mm_set1_epi8('x'));
+  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(2)), t), byte_is(z, 'i'));
+}
+
+// pass_lines_not_control's groups from p[0], whose line is none that stops
+// it: up to a group with a byte 26, or with a line that begins with "@" and
+// a byte that may_be_control holds for; returns the line start after the
+// last line end counted.
+size_t pass_groups_not_control16(const uint8_t* p, size_t n, int& lines) {
+  __m128i counted = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + group + 2 <= n; i += group) {
+    __m128i e[4], odd = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      const uint8_t* q = p + i + 16 * k;
+      __m128i x = load(q), y = load(q + 1);
+      e[k] = line_ends(x, y);
+      __m128i at_start = _mm_and_si128(e[k], byte_is(y, '@'));
+      odd = _mm_or_si128(odd, _mm_or_si128(byte_is(x, end_of_file_byte),
+                                           _mm_and_si128(at_start, may_be_control16(load(q + 2)))));
+    }
+    if (_mm_movemask_epi8(odd) != 0) break;
+    counted = add_ends(counted, e[0], e[1], e[2], e[3]);
+  }
+  lines += total(counted);
+  return line_start_before(p, 0, i);
+}
 #endif
 
 #ifdef LIT_LINE_PASS_32
@@ -240,7 +269,47 @@ LIT_32 size_t pass_groups_not_at32(const uint8_t* p, size_t n, int& lines) {
   lines += total32(counted);
   return line_start_before(p, 0, i);
 }
+
+LIT_32 __m256i may_be_control32(__m256i z) {
+  __m256i t = _mm256_sub_epi8(_mm256_or_si256(z, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('x'));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(t, _mm256_set1_epi8(2)), t),
+                         byte_is32(z, 'i'));
+}
+
+LIT_32 size_t pass_groups_not_control32(const uint8_t* p, size_t n, int& lines) {
+  __m256i counted = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + group + 2 <= n; i += group) {
+    __m256i x0 = load32(p + i), x1 = load32(p + i + 32);
+    __m256i y0 = load32(p + i + 1), y1 = load32(p + i + 33);
+    __m256i e0 = line_ends32(x0, y0), e1 = line_ends32(x1, y1);
+    __m256i c0 = _mm256_and_si256(_mm256_and_si256(e0, byte_is32(y0, '@')),
+                                  may_be_control32(load32(p + i + 2)));
+    __m256i c1 = _mm256_and_si256(_mm256_and_si256(e1, byte_is32(y1, '@')),
+                                  may_be_control32(load32(p + i + 34)));
+    __m256i odd = _mm256_or_si256(
+        _mm256_or_si256(byte_is32(x0, end_of_file_byte), byte_is32(x1, end_of_file_byte)),
+        _mm256_or_si256(c0, c1));
+    if (!_mm256_testz_si256(odd, odd)) break;
+    counted = add_ends32(counted, e0, e1);
+  }
+  lines += total32(counted);
+  return line_start_before(p, 0, i);
+}
 #endif
+
+size_t pass_groups_not_control(Path path, const uint8_t* p, size_t n, int& lines) {
+  // The first line is told by the loop after the groups.
+  if (n < 2 || p[0] == end_of_file_byte || (p[0] == '@' && may_be_control(p[1]))) return 0;
+#ifdef LIT_LINE_PASS_32
+  if (path == Path::blocks32) return pass_groups_not_control32(p, n, lines);
+#endif
+#ifdef __SSE2__
+  if (path == Path::blocks16) return pass_groups_not_control16(p, n, lines);
+#endif
+  (void)path, (void)lines;
+  return 0;
+}
 
 // pass_lines_without's groups on the given path; held as for pass_groups16.
 size_t pass_groups(Path path, const uint8_t* p, size_t n, size_t start, uint8_t other_stop,
@@ -315,6 +384,23 @@ size_t pass_lines_not_at(Path path, const uint8_t* p, size_t n, int& lines) {
   }
 }
 
+size_t pass_lines_not_control(Path path, const uint8_t* p, size_t n, int& lines) {
+  size_t start = pass_groups_not_control(path, p, n, lines);
+  for (;;) {
+    if (start == n) return start;
+    if (p[start] == '@' && (start + 1 == n || may_be_control(p[start + 1]))) return start;
+    size_t j = start + find_line_stop(p + start, n - start);
+    if (j == n || p[j] == end_of_file_byte) return start;
+    size_t next = j + 1;
+    if (p[j] == 13) {
+      if (next == n) return start;  // a line feed may follow in the next buffer
+      if (p[next] == 10) ++next;
+    }
+    ++lines;
+    start = next;
+  }
+}
+
 size_t pass_lines_without(Path path, const uint8_t* p, size_t n, uint8_t other_stop, int& lines) {
   size_t start = 0;
   for (;;) {
@@ -363,6 +449,10 @@ size_t pass_lines_not_at(const uint8_t* p, size_t n, int& lines) {
 
 size_t pass_lines_without(const uint8_t* p, size_t n, uint8_t other_stop, int& lines) {
   return line_pass_paths::pass_lines_without(line_pass_paths::widest(), p, n, other_stop, lines);
+}
+
+size_t pass_lines_not_control(const uint8_t* p, size_t n, int& lines) {
+  return line_pass_paths::pass_lines_not_control(line_pass_paths::widest(), p, n, lines);
 }
 
 namespace {

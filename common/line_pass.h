@@ -20,6 +20,20 @@ size_t find_line_stop(const uint8_t* p, size_t n);
 // it stops, a line start, and adds the lines passed to lines.
 size_t pass_lines_not_at(const uint8_t* p, size_t n, int& lines);
 
+// From the line start p[0], passes the whole lines of p[0..n) up to the
+// first line that may be a control line or an include line (one that begins
+// with "@" and then x, y or z in either case, or i, or with "@" as the last
+// byte of p), or that holds a byte 26, or that does not end in p[0..n) for
+// certain. Returns where it stops, a line start, and adds the lines passed
+// to lines.
+size_t pass_lines_not_control(const uint8_t* p, size_t n, int& lines);
+
+// Whether a line that begins with "@" and then c may be a control line or
+// an include line: c is x, y or z in either case, or i.
+inline bool may_be_control(uint8_t c) {
+  return static_cast<uint8_t>((c | 0x20) - 'x') <= 2 || c == 'i';
+}
+
 // From the line start p[0], passes the whole lines of p[0..n) that hold no
 // "@", no other_stop and no byte 26, and have at most 255 characters before
 // their end, up to the first line that does not, or that does not end in

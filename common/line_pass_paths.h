@@ -14,6 +14,7 @@ bool available(Path path);
 Path widest();
 
 size_t pass_lines_not_at(Path path, const uint8_t* p, size_t n, int& lines);
+size_t pass_lines_not_control(Path path, const uint8_t* p, size_t n, int& lines);
 size_t pass_lines_without(Path path, const uint8_t* p, size_t n, uint8_t other_stop, int& lines);
 int take_plain_line(Path path, const uint8_t* p, size_t n, uint8_t* out, size_t& used);
 

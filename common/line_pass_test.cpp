@@ -99,6 +99,84 @@ TEST(LinePass, BlocksPassWhatBytesPass) {
   EXPECT_GT(compared, 0);
 }
 
+Passed not_control(Path path, const std::string& s) {
+  int lines = 0;
+  size_t stop = line_pass_paths::pass_lines_not_control(
+      path, reinterpret_cast<const uint8_t*>(s.data()), s.size(), lines);
+  return {stop, lines};
+}
+
+TEST(LinePass, ControlLinesStopThePass) {
+  struct Case {
+    std::string text;
+    Passed want;
+  } cases[] = {
+      {"", {0, 0}},
+      {"a\nb\r\nc\rd", {7, 3}},
+      {"a\nb\r", {2, 1}},  // a line feed may follow the carriage return
+      {"@<a@>\n@d\n@ \n@\n@*\n@@\n@I x\nb", {25, 7}},
+      {"a\n@x\n", {2, 1}},
+      {"a\n@X\n", {2, 1}},
+      {"a\r\n@y\n", {3, 1}},
+      {"a\r@Y\n", {2, 1}},
+      {"a\n@z", {2, 1}},
+      {"a\n@Z\n", {2, 1}},
+      {"a\n@i x\n", {2, 1}},
+      {"@x\n", {0, 0}},
+      {"@i", {0, 0}},
+      {"a\n@", {2, 1}},  // the byte after "@" is not in the buffer
+      {"@w\n@{\n@Xa", {6, 2}},
+      {"a\nb\x1a\nc\n", {2, 1}},
+      {"a\n\x1a\n", {2, 1}},
+      {"@\x1a\n", {0, 0}},
+      {std::string("@\xf8\n@\x01x\n", 7), {7, 2}},
+      {"a\n\r\n\n\rx\n", {8, 5}},
+      {std::string(300, 'a') + "\n@x\n", {301, 1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(not_control(Path::bytes, c.text), c.want) << c.text;
+    for (Path path : {Path::blocks16, Path::blocks32}) {
+      if (!line_pass_paths::available(path)) continue;
+      EXPECT_EQ(not_control(path, c.text), c.want) << c.text << " path " << static_cast<int>(path);
+    }
+  }
+}
+
+// The block paths stop where the byte loop stops, with lines beginning with
+// "@" and each byte that decides after it at every place of a group.
+TEST(LinePass, BlocksStopAtTheControlLinesBytesStopAt) {
+  uint32_t seed = 77;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  const std::string after_at("xXyYzZiIaw<\x1a\n\r@", 15);
+  const char* ends[] = {"\n", "\r", "\r\n", "\n\r"};
+  int compared = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    size_t size = next(4) == 0 ? next(3000) : next(300);
+    uint32_t rare = 2 + next(60);  // how rare a line beginning with "@" is
+    while (s.size() < size) {
+      if (next(rare) == 0) {
+        s += '@';
+        if (next(3) != 0) s += after_at[next(static_cast<uint32_t>(after_at.size()))];
+      }
+      size_t length = next(8) == 0 ? 200 + next(120) : next(40);
+      for (size_t i = 0; i < length; ++i)
+        s += next(500) == 0 ? '\x1a' : static_cast<char>('a' + next(26));
+      s += ends[next(4)];
+    }
+    s.resize(size);
+    for (Path path : {Path::blocks16, Path::blocks32}) {
+      if (!line_pass_paths::available(path)) continue;
+      ASSERT_EQ(not_control(path, s), not_control(Path::bytes, s)) << round;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
 struct Taken {
   int length;
   size_t used;

@@ -35,9 +35,9 @@ void ChangeMerger::prime_change_files() {
 void ChangeMerger::prime_change(int k) {
   pending_[k].length = 0;
   for (;;) {
-    // A line that does not begin with "@" is no control line: such lines
-    // are only counted, which is all that reading them would do here.
-    change_line_no[k] += inputs_.pass_lines_without_at(change_top[k]);
+    // A line that is no control line and no include line is only counted,
+    // which is all that reading it would do here.
+    change_line_no[k] += inputs_.pass_lines_but_control(change_top[k]);
     if (!read_change(k)) return;
     char c = control_letter(line_);
     if (c == 'y' || c == 'z') {
