@@ -11,7 +11,8 @@ TokenMemory::TokenMemory(Reporter& reporter, ExtractorNames& names, int bank_cap
       encoding_(k > 1),
       max_texts_(extractor::max_texts * k),
       section_end_mark_(extractor::section_end_mark * static_cast<uint32_t>(k)),
-      tok_mem_(static_cast<size_t>(zz) * static_cast<size_t>(bank_capacity)) {
+      tok_mem_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(zz) *
+                                                         static_cast<size_t>(bank_capacity))) {
   reset();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/reporting.h"
@@ -165,7 +166,7 @@ class TokenMemory {
     int& fill = tok_fill[fill_bank];
     if (!encoding_.wide() && fill + 2 <= capacity_) {
       uint16_t v = name_token(p);
-      uint8_t* to = tok_mem_.data() + static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) +
+      uint8_t* to = tok_mem_.get() + static_cast<size_t>(fill_bank) * static_cast<size_t>(capacity_) +
                     static_cast<size_t>(fill);
       to[0] = static_cast<uint8_t>(v >> 8);
       to[1] = static_cast<uint8_t>(v & 0xFF);
@@ -203,7 +204,7 @@ class TokenMemory {
 
   // Each bank is a contiguous run of the store.
   const uint8_t* bank(int b) const {
-    return tok_mem_.data() + static_cast<size_t>(b) * static_cast<size_t>(capacity_);
+    return tok_mem_.get() + static_cast<size_t>(b) * static_cast<size_t>(capacity_);
   }
   uint8_t byte_at(int b, int pos) const { return bank(b)[pos]; }
 
@@ -225,7 +226,10 @@ class TokenMemory {
   TokenEncoding encoding_;
   int max_texts_;
   uint32_t section_end_mark_;
-  std::vector<uint8_t> tok_mem_;
+  // The banks, one after another. A byte is read only after it was stored,
+  // so the store is not cleared first: a page that no token reaches is
+  // never touched.
+  std::unique_ptr<uint8_t[]> tok_mem_;
 };
 
 }  // namespace lit::extractor
