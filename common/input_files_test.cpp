@@ -409,7 +409,8 @@ TEST_F(Lines, PassingLinesButControlLinesKeepsControlLinesAndCounts) {
   for (int round = 0; round < 4; ++round) {
     std::string text;
     while (text.size() < 3 * ReadBuffer::buffer_size) {
-      if (next(2) == 0) text += std::string("@") + seconds[next(static_cast<uint32_t>(seconds.size()))];
+      if (next(2) == 0)
+        text += std::string("@") + seconds[next(static_cast<uint32_t>(seconds.size()))];
       size_t length = next(12);
       for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + next(26));
       const char* ends[] = {"\n", "\r", "\r\n"};

@@ -1,6 +1,9 @@
 #include "common/section_name_text.h"
 
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/char_table.h"
 
@@ -41,6 +44,33 @@ SectionNameText read_section_name_text(LineBuffer& line, SectionNameTree& sectio
         break;
       }
     }
+#ifdef __SSE2__
+    // A run of characters other than "@", blank and tab, up to the line's
+    // end, is copied sixteen bytes at a time while the buffer has room for
+    // all of them; the character that ends the run takes the way below.
+    static_assert(LineBuffer::capacity >= LineBuffer::max_line_length + 1 + 16,
+                  "a block loaded at the line's end must lie in the line buffer");
+    while (k + 16 < name_positions) {
+      __m128i x =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.line_buf.data() + line.line_pos));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf.data() + k + 1), x);
+      unsigned stops = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('@')),
+                                                      _mm_cmpeq_epi8(x, _mm_set1_epi8(' '))),
+                                         _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+      int left = line.line_end - line.line_pos;
+      if (left < 16) stops |= 1u << left;
+      if (stops == 0) {
+        k += 16;
+        line.line_pos += 16;
+        continue;
+      }
+      int run = __builtin_ctz(stops);
+      k += run;
+      line.line_pos += run;
+      break;
+    }
+#endif
     uint8_t c = line[line.line_pos];
     if (c == '@') {
       uint8_t d = char_after(line, line.line_pos);
