@@ -57,6 +57,24 @@ int identifier_end(const uint8_t* b, int i, int end) {
 #endif
 }
 
+// The characters that the first pass's scan passes over alone when no hex
+// digits follow: each is read as a token it does not look at that changes
+// no state, or as a blank. The others are letters, the signs that begin
+// strings, control codes, comments or the end of Pascal text, "(" and "*"
+// (whose pairs change the comment depth), the byte whose code is that of a
+// closed comment, and the bytes from 128 on.
+constexpr std::array<bool, 256> make_passed_by_refs() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 128; ++c) {
+    auto b = static_cast<uint8_t>(c);
+    t[static_cast<size_t>(c)] = !is_letter(b);
+  }
+  for (uint8_t c : {'$', '\'', '"', '@', '(', '*', '|', '{'}) t[c] = false;
+  t[tk_comment_close] = false;
+  return t;
+}
+constexpr std::array<bool, 256> passed_by_refs = make_passed_by_refs();
+
 // After an at sign, these begin a new section.
 bool starts_section(uint8_t c) {
   return c == ' ' || c == '\t' || c == '*';
@@ -364,6 +382,13 @@ bool FormatterLexer::next_line_for_token() {
 template <bool refs_only>
 inline TokenCode FormatterLexer::scan_token() {
   for (;;) {
+    if (refs_only && !hex_digits_follow) {
+      const uint8_t* b = line_.line_buf.data();
+      const int end = line_.line_end;
+      int i = line_.line_pos;
+      while (i <= end && passed_by_refs[b[i]]) ++i;
+      line_.line_pos = i;
+    }
     if (line_used_up()) {
       if (!next_line_for_token()) return tk_section_start;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "common/char_table.h"
@@ -258,6 +259,23 @@ TEST_F(FormatterLexerTest, RefTokensAreThoseOfTheFullScan) {
     for (const char* s : sources) {
       std::string plain = ref_tokens(s, true);
       EXPECT_EQ(ref_tokens(s, false), plain) << s << " eight-bit " << eight_bit;
+    }
+  }
+}
+
+// The same on random text over the characters that matter to either scan.
+TEST_F(FormatterLexerTest, RefTokensAreThoseOfTheFullScanOnRandomText) {
+  const std::string alphabet =
+      "aeExF0159  \t$'\"@@(*).:=<>|{}_;^d?!t\xe9\xff\n";
+  std::mt19937 random(20270104);
+  for (bool eight_bit : {false, true}) {
+    lexer.keep_eight_bit = eight_bit;
+    if (eight_bit) reporter.set_character_table(eight_bit_char_table);
+    for (int n = 0; n < 3000; ++n) {
+      std::string source(random() % 48, ' ');
+      for (char& c : source) c = alphabet[random() % alphabet.size()];
+      std::string plain = ref_tokens(source, true);
+      ASSERT_EQ(ref_tokens(source, false), plain) << source << " eight-bit " << eight_bit;
     }
   }
 }
