@@ -7,6 +7,7 @@
 
 #include "common/reporting.h"
 #include "formatter/formatter_names.h"
+#include "formatter/zeroed_allocator.h"
 
 namespace lit::formatter {
 
@@ -66,8 +67,8 @@ class CrossRefs {
   Reporter& reporter_;
   int max_cross_refs_;
   uint32_t definition_tag_;
-  std::vector<uint32_t> section_tag_;
-  std::vector<uint32_t> next_ref_;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> section_tag_;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> next_ref_;
 };
 
 }  // namespace lit::formatter

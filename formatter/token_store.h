@@ -8,6 +8,7 @@
 
 #include "common/name_table.h"
 #include "common/reporting.h"
+#include "formatter/zeroed_allocator.h"
 
 namespace lit::formatter {
 
@@ -248,10 +249,10 @@ class TokenStore {
   int max_texts_;
   int max_scraps_;
   TokenValue kind_base_;
-  std::vector<TokenValue> token_store_;
-  std::vector<uint32_t> text_begin_;
-  std::vector<ScrapCategory> scrap_cat_;
-  std::vector<uint32_t> scrap_text_;
+  std::vector<TokenValue, ZeroedAllocator<TokenValue>> token_store_;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> text_begin_;
+  std::vector<ScrapCategory, ZeroedAllocator<ScrapCategory>> scrap_cat_;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> scrap_text_;
 };
 
 }  // namespace lit::formatter
