@@ -175,16 +175,24 @@ size_t pass_groups_not_control16(const uint8_t* p, size_t n, int& lines) {
   __m128i counted = _mm_setzero_si128();
   size_t i = 0;
   for (; i + group + 2 <= n; i += group) {
-    __m128i e[4], odd = _mm_setzero_si128();
+    __m128i e[4], at[4], eof = _mm_setzero_si128(), any_at = _mm_setzero_si128();
     for (int k = 0; k < 4; ++k) {
       const uint8_t* q = p + i + 16 * k;
       __m128i x = load(q), y = load(q + 1);
       e[k] = line_ends(x, y);
-      __m128i at_start = _mm_and_si128(e[k], byte_is(y, '@'));
-      odd = _mm_or_si128(odd, _mm_or_si128(byte_is(x, end_of_file_byte),
-                                           _mm_and_si128(at_start, may_be_control16(load(q + 2)))));
+      at[k] = _mm_and_si128(e[k], byte_is(y, '@'));
+      eof = _mm_or_si128(eof, byte_is(x, end_of_file_byte));
+      any_at = _mm_or_si128(any_at, at[k]);
     }
-    if (_mm_movemask_epi8(odd) != 0) break;
+    // The letters after the lines that begin with "@" are looked at only
+    // where there are such lines.
+    if (_mm_movemask_epi8(_mm_or_si128(eof, any_at)) != 0) {
+      if (_mm_movemask_epi8(eof) != 0) break;
+      __m128i c = _mm_setzero_si128();
+      for (int k = 0; k < 4; ++k)
+        c = _mm_or_si128(c, _mm_and_si128(at[k], may_be_control16(load(p + i + 16 * k + 2))));
+      if (_mm_movemask_epi8(c) != 0) break;
+    }
     counted = add_ends(counted, e[0], e[1], e[2], e[3]);
   }
   lines += total(counted);
@@ -283,14 +291,18 @@ LIT_32 size_t pass_groups_not_control32(const uint8_t* p, size_t n, int& lines) 
     __m256i x0 = load32(p + i), x1 = load32(p + i + 32);
     __m256i y0 = load32(p + i + 1), y1 = load32(p + i + 33);
     __m256i e0 = line_ends32(x0, y0), e1 = line_ends32(x1, y1);
-    __m256i c0 = _mm256_and_si256(_mm256_and_si256(e0, byte_is32(y0, '@')),
-                                  may_be_control32(load32(p + i + 2)));
-    __m256i c1 = _mm256_and_si256(_mm256_and_si256(e1, byte_is32(y1, '@')),
-                                  may_be_control32(load32(p + i + 34)));
-    __m256i odd = _mm256_or_si256(
-        _mm256_or_si256(byte_is32(x0, end_of_file_byte), byte_is32(x1, end_of_file_byte)),
-        _mm256_or_si256(c0, c1));
-    if (!_mm256_testz_si256(odd, odd)) break;
+    __m256i eof = _mm256_or_si256(byte_is32(x0, end_of_file_byte), byte_is32(x1, end_of_file_byte));
+    __m256i a0 = _mm256_and_si256(e0, byte_is32(y0, '@'));
+    __m256i a1 = _mm256_and_si256(e1, byte_is32(y1, '@'));
+    // The letters after the lines that begin with "@" are looked at only
+    // where there are such lines.
+    __m256i odd = _mm256_or_si256(eof, _mm256_or_si256(a0, a1));
+    if (!_mm256_testz_si256(odd, odd)) {
+      if (!_mm256_testz_si256(eof, eof)) break;
+      __m256i c = _mm256_or_si256(_mm256_and_si256(a0, may_be_control32(load32(p + i + 2))),
+                                  _mm256_and_si256(a1, may_be_control32(load32(p + i + 34))));
+      if (!_mm256_testz_si256(c, c)) break;
+    }
     counted = add_ends32(counted, e0, e1);
   }
   lines += total32(counted);
