@@ -30,7 +30,7 @@ class PascalScanner {
   void check_room();
   // Scraps until a bar or a left brace is the next token, or a code from
   // tk_format_def up.
-  void scan_pascal();
+  [[gnu::flatten]] void scan_pascal();
   // The same with braced comments, until a code from tk_format_def up.
   void scan_pascal_part();
   // Pascal text from the bar at the current code to the closing bar; returns the

@@ -30,7 +30,7 @@ class PhaseOne {
   void run_first_pass();
   // The identifiers and index entries of Pascal text from the current code
   // on, up to a bar, a left brace or a code from tk_format_def up.
-  void collect_pascal_refs();
+  [[gnu::flatten]] void collect_pascal_refs();
   // As collect_pascal_refs, also through braced comments and the Pascal text
   // between bars inside them; up to a code from tk_format_def up.
   void collect_text_refs();

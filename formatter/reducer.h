@@ -37,7 +37,7 @@ class Reducer {
   // ProductionIndex::indexed and the index picks the rows, else they are
   // tried one by one.
   template <bool indexed>
-  int reduce();
+  [[gnu::flatten]] int reduce();
   void check_room();
   // What no production could reduce, scrap_floor to window_end, stands
   // side by side.

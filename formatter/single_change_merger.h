@@ -35,7 +35,7 @@ class SingleChangeMerger {
   // line set and the change file primed.
   void start_pass(const std::string& master, const std::string& change);
   void start_pass();
-  void next_line();
+  [[gnu::flatten]] void next_line();
   // Passes over master lines that next_line would deliver next and in which
   // a reader looking for "@" and other_stop finds neither, while no change
   // is active or pending (so no line could start one or mark a section),
