@@ -132,6 +132,7 @@ InputFiles::InputFiles(FileSystem& files, Reporter& reporter, int slot_count)
 void InputFiles::free_all_slots() {
   for (auto& s : slots_) {
     s.file.reset();
+    s.unread.reset();
     s.link = 0;
   }
 }
@@ -147,7 +148,7 @@ bool InputFiles::open_on_stream(int& stream_top, const std::string& name) {
   }
   auto file = files_.open_read(name);
   if (!file) return false;
-  slots_[k].file = std::make_unique<ReadBuffer>(std::move(file));
+  slots_[k].unread = std::move(file);
   slots_[k].link = stream_top == 0 ? -1 : stream_top;
   slots_[k].name = name;
   slots_[k].lines_read = 0;
@@ -159,6 +160,7 @@ void InputFiles::close_top(int& stream_top) {
   if (stream_top == 0) return;
   Slot& s = slots_[stream_top];
   s.file.reset();
+  s.unread.reset();
   int link = s.link;
   s.link = 0;
   stream_top = link == -1 ? 0 : link;
@@ -166,7 +168,7 @@ void InputFiles::close_top(int& stream_top) {
 
 bool InputFiles::file_exhausted(Slot& slot) {
   try {
-    int c = slot.file->peek();
+    int c = buffer(slot).peek();
     return c < 0 || c == end_of_file_byte;
   } catch (const IoFailure&) {
     // A failing end test counts as the end of the file.
@@ -195,18 +197,19 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
       close_top(stream_top);
       continue;
     }
-    if (s.file->peek() == '@') break;
+    ReadBuffer& f = buffer(s);
+    if (f.peek() == '@') break;
     // The whole lines in the buffer in one go; a line that runs past it is
     // passed as read_raw_line would read it.
     int lines = 0;
-    size_t q = pass_lines_not_at(s.file->data(), s.file->available(), lines);
+    size_t q = pass_lines_not_at(f.data(), f.available(), lines);
     if (lines > 0) {
-      s.file->skip(q);
+      f.skip(q);
       passed += lines;
       s.lines_read += lines;
       continue;
     }
-    pass_raw_line(*s.file);
+    pass_raw_line(f);
     ++passed;
     ++s.lines_read;
   }
@@ -225,17 +228,18 @@ int InputFiles::pass_lines_but_control(int& stream_top) {
     // The whole lines in the buffer in one go; a line that runs past it is
     // passed as read_raw_line would read it, unless it may be a control or
     // include line.
+    ReadBuffer& f = buffer(s);
     int lines = 0;
-    size_t q = pass_lines_not_control(s.file->data(), s.file->available(), lines);
+    size_t q = pass_lines_not_control(f.data(), f.available(), lines);
     if (lines > 0) {
-      s.file->skip(q);
+      f.skip(q);
       passed += lines;
       s.lines_read += lines;
       continue;
     }
-    const uint8_t* p = s.file->data();
-    if (p[0] == '@' && (s.file->available() < 2 || may_be_control(p[1]))) break;
-    pass_raw_line(*s.file);
+    const uint8_t* p = f.data();
+    if (p[0] == '@' && (f.available() < 2 || may_be_control(p[1]))) break;
+    pass_raw_line(f);
     ++passed;
     ++s.lines_read;
   }
@@ -247,8 +251,9 @@ int InputFiles::pass_lines_without(int& stream_top, uint8_t other_stop) {
   Slot& s = slots_[stream_top];
   // Only what the buffer holds: refilling it, and the end of a file, are
   // left to read_line.
+  ReadBuffer& f = buffer(s);
   int lines = 0;
-  s.file->skip(lit::pass_lines_without(s.file->data(), s.file->available(), other_stop, lines));
+  f.skip(lit::pass_lines_without(f.data(), f.available(), other_stop, lines));
   s.lines_read += lines;
   return lines;
 }
@@ -258,7 +263,7 @@ bool InputFiles::read_line(int& stream_top, LineBuffer& line) {
   // cut a line or translate it takes the long one.
   if (stream_top != 0) {
     Slot& s = slots_[stream_top];
-    if (int len = take_plain_line(*s.file, line); len >= 0) {
+    if (int len = take_plain_line(buffer(s), line); len >= 0) {
       ++s.lines_read;
       if (len > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
         line.line_end = len;
@@ -285,7 +290,7 @@ bool InputFiles::read_line_slowly(int& stream_top, LineBuffer& line) {
       if (stream_top == 0) return false;
       continue;
     }
-    bool needs_translation = read_raw_line(*s.file, line, last_line_cut_);
+    bool needs_translation = read_raw_line(buffer(s), line, last_line_cut_);
     ++s.lines_read;
     if (line.line_end > 3 && line[0] == '@' && line[1] == 'i' && line[2] == ' ') {
       open_include(stream_top, line);

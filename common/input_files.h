@@ -66,11 +66,20 @@ class InputFiles {
 
  private:
   struct Slot {
+    // An opened file gets its read buffer when it is first read: the
+    // buffer of a file read to its end and closed before another is first
+    // read (a change file, primed before the master is read) is then
+    // taken again, pages already in place.
+    std::unique_ptr<InputFile> unread;
     std::unique_ptr<ReadBuffer> file;
     int link = 0;        // 0 free, -1 outermost file of its stream, else the including slot
     std::string name;    // as it was opened
     int lines_read = 0;  // raw lines taken from the file, include lines too
   };
+  ReadBuffer& buffer(Slot& s) {
+    if (!s.file) s.file = std::make_unique<ReadBuffer>(std::move(s.unread));
+    return *s.file;
+  }
   // What read_line does with a line that is not the usual kind.
   [[gnu::noinline]] bool read_line_slowly(int& stream_top, LineBuffer& line);
   bool file_exhausted(Slot& slot);
