@@ -33,13 +33,19 @@ bool all_printable(const uint8_t* chars, int n) {
 }
 
 void PascalLine::append_decimal(uint32_t n) {
-  // One or two digits, the usual values, without the loop.
+  // One to three digits, the usual values, without the loop.
   if (n < 10) {
     append(static_cast<uint8_t>('0' + n));
     return;
   }
   if (n < 100) {
     append(static_cast<uint8_t>('0' + n / 10));
+    append(static_cast<uint8_t>('0' + n % 10));
+    return;
+  }
+  if (n < 1000) {
+    append(static_cast<uint8_t>('0' + n / 100));
+    append(static_cast<uint8_t>('0' + n / 10 % 10));
     append(static_cast<uint8_t>('0' + n % 10));
     return;
   }
