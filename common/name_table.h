@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/reporting.h"
+#include "platform/zeroed_allocator.h"
 
 namespace lit {
 
@@ -111,15 +112,16 @@ class NameTable {
   void set_section_root(NameRef q) { name_kind[0] = q; }
 
   int name_count = 1;
-  std::vector<uint8_t> byte_mem;
+  // Zeroed tables whose pages are mapped only when names reach them.
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> byte_mem;
   std::array<int, ww> bank_fill{};
-  std::vector<uint32_t> name_start;
-  std::vector<uint32_t> name_link;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> name_start;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> name_link;
   // The extractor's kind, or the formatter's category; for section names the
   // right subtree, and for entry 0 the root of the section-name tree.
-  std::vector<uint32_t> name_kind;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> name_kind;
   // The extractor's meaning, or the formatter's cross-reference head.
-  std::vector<uint32_t> name_meaning;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> name_meaning;
   std::array<uint32_t, chain_count> hash_heads{};
 
  protected:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/reporting.h"
+#include "platform/zeroed_allocator.h"
 #include "formatter/formatter_names.h"
-#include "formatter/zeroed_allocator.h"
 
 namespace lit::formatter {
 

@@ -8,7 +8,7 @@
 
 #include "common/name_table.h"
 #include "common/reporting.h"
-#include "formatter/zeroed_allocator.h"
+#include "platform/zeroed_allocator.h"
 
 namespace lit::formatter {
 

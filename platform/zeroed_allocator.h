@@ -1,5 +1,5 @@
 #pragma once
-// An allocator for the formatter's large fixed tables of plain numbers: the
+// An allocator for the programs' large fixed tables of plain numbers: the
 // memory comes zeroed from calloc, and an element made without a value is
 // left as it is, so a table starts as zeros without its pages being written
 // (the system hands out fresh pages zeroed, and maps them when first used).
@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace lit::formatter {
+namespace lit {
 
 template <typename T>
 struct ZeroedAllocator {
@@ -45,4 +45,4 @@ struct ZeroedAllocator {
   }
 };
 
-}  // namespace lit::formatter
+}  // namespace lit
