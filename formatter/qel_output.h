@@ -122,16 +122,8 @@ class QelOutput {
     uint64_t x = w ^ (each_byte * '_');
     return ((x - each_byte) & ~x & (each_byte * 0x80)) != 0;
   }
-  static uint64_t load8(const uint8_t* q) {
-    uint64_t w;
-    std::memcpy(&w, q, 8);
-    return w;
-  }
-  static uint32_t load4(const uint8_t* q) {
-    uint32_t w;
-    std::memcpy(&w, q, 4);
-    return w;
-  }
+  static uint64_t load8(const uint8_t* q) { return name_bytes::load8(q); }
+  static uint32_t load4(const uint8_t* q) { return name_bytes::load4(q); }
   // Copies the l characters of s to out when none of them is an
   // underscore, and tells whether it did; it reads only s[0, l) and writes
   // only out[0, l), in word loads that overlap at the end.
