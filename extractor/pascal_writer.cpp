@@ -24,7 +24,6 @@ PascalWriter::PascalWriter(Reporter& reporter, ExtractorNames& names, Expander& 
                            const StringPool& pool, assembler::InlineAssembler& assembler,
                            const OutputOptions& options, int32_t& line_number)
     : reporter_(reporter),
-      names_(names),
       expander_(expander),
       pool_(pool),
       forms_(names),

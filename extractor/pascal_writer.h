@@ -68,7 +68,6 @@ class PascalWriter {
   int next() { return expander_.next_output_token(); }
 
   Reporter& reporter_;
-  ExtractorNames& names_;
   Expander& expander_;
   const StringPool& pool_;
   IdentifierForms forms_;
