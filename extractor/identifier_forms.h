@@ -30,7 +30,8 @@ class IdentifierForms {
   // arguments, which are never written as identifiers.
   IdentifierForm form(NameRef p) {
     if (p < start_.size() && start_[p] != 0)
-      return {chars_.data() + start_[p] - 1, static_cast<int>(length_[p])};
+      // Offset first: while no form has characters, data() may be null.
+      return {chars_.data() + (start_[p] - 1), static_cast<int>(length_[p])};
     return make_form(p);
   }
 

@@ -52,5 +52,16 @@ TEST(IdentifierFormsTest, GivesThePlainFormOnFirstAndLaterWrites) {
       EXPECT_EQ(text_of(forms.form(refs[i])), plain_form(names[i])) << names[i] << " " << round;
 }
 
+// The first form made may be empty (a name of underscores only): no form
+// has characters yet, and the empty one is found again all the same.
+TEST(IdentifierFormsTest, AnEmptyFirstFormIsFoundAgain) {
+  CapturedConsole console;
+  Reporter reporter{console};
+  ExtractorNames table(reporter, extractor_bank_capacity);
+  IdentifierForms forms(table);
+  NameRef p = table.lookup_name(kind_ordinary, reinterpret_cast<const uint8_t*>("__"), 2);
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(text_of(forms.form(p)), "") << round;
+}
+
 }  // namespace
 }  // namespace lit::extractor
