@@ -71,23 +71,23 @@ TEST_F(Navigation, ASectionNameGoesToEverySectionThatDefinesIt) {
 }
 
 TEST_F(Navigation, AMacroGoesToItsDefinition) {
-  EXPECT_EQ(ask("textDocument/definition", 12, 10), json({loc(master, 3, 3, 12)}));
-  EXPECT_EQ(ask("textDocument/definition", 3, 16), json({loc(master, 2, 3, 12)}));
-  EXPECT_EQ(ask("textDocument/definition", 8, 1), json({loc(master, 4, 3, 7)}));
+  EXPECT_EQ(ask("textDocument/definition", 12, 10), json::array({loc(master, 3, 3, 12)}));
+  EXPECT_EQ(ask("textDocument/definition", 3, 16), json::array({loc(master, 2, 3, 12)}));
+  EXPECT_EQ(ask("textDocument/definition", 8, 1), json::array({loc(master, 4, 3, 7)}));
 }
 
 TEST_F(Navigation, AnIdentifierGoesWhereTheIndexUnderlinesIt) {
   // var total: underlined in section 1, where "total" first stands on
   // line 6.
-  EXPECT_EQ(ask("textDocument/definition", 15, 10), json({loc(master, 6, 4, 9)}));
+  EXPECT_EQ(ask("textDocument/definition", 15, 10), json::array({loc(master, 6, 4, 9)}));
   // The program's name, defined by "program"; the reserved word itself is
   // not in the index.
-  EXPECT_EQ(ask("textDocument/definition", 5, 12), json({loc(master, 5, 11, 14)}));
+  EXPECT_EQ(ask("textDocument/definition", 5, 12), json::array({loc(master, 5, 11, 14)}));
   EXPECT_EQ(ask("textDocument/definition", 5, 5), json::array());
 }
 
 TEST_F(Navigation, AnIncludeLineGoesToTheIncludedFile) {
-  EXPECT_EQ(ask("textDocument/definition", 16, 1), json({loc(part, 0, 0, 0)}));
+  EXPECT_EQ(ask("textDocument/definition", 16, 1), json::array({loc(part, 0, 0, 0)}));
 }
 
 TEST_F(Navigation, NothingToGoToAnswersNull) {
@@ -97,22 +97,22 @@ TEST_F(Navigation, NothingToGoToAnswersNull) {
 
 TEST_F(Navigation, ReferencesOfASectionNameWithAndWithoutItsDefinitions) {
   EXPECT_EQ(ask("textDocument/references", 11, 5),
-            json({loc(master, 7, 6, 26), loc(master, 11, 0, 20), loc(master, 14, 0, 12),
+            json::array({loc(master, 7, 6, 26), loc(master, 11, 0, 20), loc(master, 14, 0, 12),
                   loc(part, 1, 0, 20)}));
   json p = s.position(master, 11, 5);
   p["context"] = {{"includeDeclaration", false}};
-  EXPECT_EQ(s.request("textDocument/references", p)["result"], json({loc(master, 7, 6, 26)}));
+  EXPECT_EQ(s.request("textDocument/references", p)["result"], json::array({loc(master, 7, 6, 26)}));
 }
 
 TEST_F(Navigation, ReferencesOfAnIdentifierAndOfAMacro) {
   EXPECT_EQ(ask("textDocument/references", 6, 5),
-            json({loc(master, 6, 4, 9), loc(master, 8, 5, 10), loc(master, 10, 18, 23),
+            json::array({loc(master, 6, 4, 9), loc(master, 8, 5, 10), loc(master, 10, 18, 23),
                   loc(master, 12, 0, 5), loc(master, 15, 0, 5), loc(master, 15, 9, 14),
                   loc(part, 2, 0, 5)}));
   json p = s.position(master, 3, 20);
   p["context"] = {{"includeDeclaration", false}};
   EXPECT_EQ(s.request("textDocument/references", p)["result"],
-            json({loc(master, 3, 15, 24), loc(master, 3, 27, 36)}));
+            json::array({loc(master, 3, 15, 24), loc(master, 3, 27, 36)}));
 }
 
 std::string hover_text(const json& result) {

@@ -91,7 +91,7 @@ TEST(Protocol, InitializeNamesWhatTheServerAnswers) {
   for (const char* p :
        {"definitionProvider", "referencesProvider", "hoverProvider", "documentSymbolProvider"})
     EXPECT_EQ(c[p], true) << p;
-  EXPECT_EQ(c["completionProvider"]["triggerCharacters"], json({"<"}));
+  EXPECT_EQ(c["completionProvider"]["triggerCharacters"], json::array({"<"}));
   EXPECT_EQ(r["result"]["serverInfo"]["name"], "litls");
 }
 
