@@ -188,7 +188,12 @@ void InputFiles::pass_raw_line(ReadBuffer& file) {
   pass_line_end(file);
 }
 
-int InputFiles::pass_lines_without_at(int& stream_top) {
+// The passes over a stream's next lines as read_line would read them: a
+// file's whole lines in its buffer in one go (pass_blocks), a line that runs
+// past the buffer as read_raw_line would read it, up to a line that stops
+// the pass (stops).
+template <typename PassBlocks, typename Stops>
+int InputFiles::pass_lines_until(int& stream_top, PassBlocks pass_blocks, Stops stops) {
   int passed = 0;
   while (stream_top != 0) {
     Slot& s = slots_[stream_top];
@@ -198,11 +203,9 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
       continue;
     }
     ReadBuffer& f = buffer(s);
-    if (f.peek() == '@') break;
-    // The whole lines in the buffer in one go; a line that runs past it is
-    // passed as read_raw_line would read it.
+    if (stops(f)) break;
     int lines = 0;
-    size_t q = pass_lines_not_at(f.data(), f.available(), lines);
+    size_t q = pass_blocks(f.data(), f.available(), lines);
     if (lines > 0) {
       f.skip(q);
       passed += lines;
@@ -216,34 +219,18 @@ int InputFiles::pass_lines_without_at(int& stream_top) {
   return passed;
 }
 
+int InputFiles::pass_lines_without_at(int& stream_top) {
+  return pass_lines_until(stream_top, lit::pass_lines_not_at,
+                          [](ReadBuffer& f) { return f.peek() == '@'; });
+}
+
 int InputFiles::pass_lines_but_control(int& stream_top) {
-  int passed = 0;
-  while (stream_top != 0) {
-    Slot& s = slots_[stream_top];
-    // An ended file is closed here as read_line would close it.
-    if (file_exhausted(s)) {
-      close_top(stream_top);
-      continue;
-    }
-    // The whole lines in the buffer in one go; a line that runs past it is
-    // passed as read_raw_line would read it, unless it may be a control or
-    // include line.
-    ReadBuffer& f = buffer(s);
-    int lines = 0;
-    size_t q = pass_lines_not_control(f.data(), f.available(), lines);
-    if (lines > 0) {
-      f.skip(q);
-      passed += lines;
-      s.lines_read += lines;
-      continue;
-    }
+  // A line that begins with "@" stops the pass when the byte after it may
+  // make it a control or include line (or is not in the buffer yet).
+  return pass_lines_until(stream_top, lit::pass_lines_not_control, [](ReadBuffer& f) {
     const uint8_t* p = f.data();
-    if (p[0] == '@' && (f.available() < 2 || may_be_control(p[1]))) break;
-    pass_raw_line(f);
-    ++passed;
-    ++s.lines_read;
-  }
-  return passed;
+    return p[0] == '@' && (f.available() < 2 || may_be_control(p[1]));
+  });
 }
 
 int InputFiles::pass_lines_without(int& stream_top, uint8_t other_stop) {

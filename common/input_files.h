@@ -84,6 +84,8 @@ class InputFiles {
   [[gnu::noinline]] bool read_line_slowly(int& stream_top, LineBuffer& line);
   bool file_exhausted(Slot& slot);
   void pass_raw_line(ReadBuffer& file);
+  template <typename PassBlocks, typename Stops>
+  int pass_lines_until(int& stream_top, PassBlocks pass_blocks, Stops stops);
   void open_include(int& stream_top, const LineBuffer& raw);
 
   FileSystem& files_;
