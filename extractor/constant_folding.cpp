@@ -80,10 +80,7 @@ void ConstantFolder::settle_before_item(ItemKind kind, int v, const uint8_t* cha
     settled = true;
     switch (fold_state_) {
       case FoldState::after_word:
-        if (kind != item_fraction) {
-          if (!touching_) line_.mark_cut();
-          if (kind == item_word) line_.append(' ');
-        }
+        place_after_word(kind);
         break;
       case FoldState::pending_sign:
         if (observed_build && observer_) observer_->held_write(true);
@@ -122,7 +119,7 @@ void ConstantFolder::settle_before_item(ItemKind kind, int v, const uint8_t* cha
         break;
       }
       case FoldState::after_symbol:
-        if (kind != item_fraction && !touching_) line_.mark_cut();
+        place_after_symbol(kind);
         break;
       case FoldState::no_break:
         break;

@@ -52,13 +52,10 @@ class ConstantFolder {
     // and blank here. A waiting value or sign is settled first.
     switch (fold_state_) {
       case FoldState::after_word:
-        if (kind != item_fraction) {
-          if (!touching_) line_.mark_cut();
-          if (kind == item_word) line_.append(' ');
-        }
+        place_after_word(kind);
         break;
       case FoldState::after_symbol:
-        if (kind != item_fraction && !touching_) line_.mark_cut();
+        place_after_symbol(kind);
         break;
       case FoldState::no_break:
         break;
@@ -108,6 +105,15 @@ class ConstantFolder {
   // A value or sign waits before an item: it is written, as the item
   // requires, and so is the item's cut point and blank.
   void settle_before_item(ItemKind kind, int v, const uint8_t* chars);
+  // The cut point and blank an item gets after a word or after a symbol.
+  void place_after_word(ItemKind kind) {
+    if (kind == item_fraction) return;
+    if (!touching_) line_.mark_cut();
+    if (kind == item_word) line_.append(' ');
+  }
+  void place_after_symbol(ItemKind kind) {
+    if (kind != item_fraction && !touching_) line_.mark_cut();
+  }
   void write_held_value();
   void write_value_at_once(int32_t v);
   std::string_view last_short_word() const;
